@@ -157,9 +157,12 @@ struct Matrix4x4 {
   static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
   static Matrix4x4 Translate(Vector3 t);
   static Matrix4x4 Scale(Vector3 s);
+  /// GL projections: eye space looks down -Z, clip z runs -1 (near) to +1 (far); fov is vertical.
   static Matrix4x4 Perspective(float fovYDeg, float aspect, float zNear, float zFar);
   static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
   /// A camera's view matrix for a camera placed by `cameraToWorld`, looking down its +Z.
+  /// The result is GL eye space (the camera's +Z becomes -Z, its +X stays screen right and +Y screen up),
+  /// so clip = Perspective(...) * View(cameraToWorld) * model needs no further flip.
   static Matrix4x4 View(const Matrix4x4& cameraToWorld);
 
   float& operator()(int row, int col) { return m[col * 4 + row]; }
@@ -169,9 +172,12 @@ struct Matrix4x4 {
   [[nodiscard]] Vector3 MultiplyPoint(Vector3 p) const;  // with the perspective divide
   [[nodiscard]] Vector3 MultiplyPoint3x4(Vector3 p) const;
   [[nodiscard]] Vector3 MultiplyVector(Vector3 v) const;
+  /// A singular matrix has no inverse and gives the all-zero matrix.
   [[nodiscard]] Matrix4x4 Inverse() const;
   [[nodiscard]] Matrix4x4 Transposed() const;
+  /// Exact, like the other value types; use ApproxEquals after arithmetic.
   bool operator==(const Matrix4x4& o) const;
+  [[nodiscard]] bool ApproxEquals(const Matrix4x4& o, float tolerance = kEpsilon) const;
 };
 
 struct Rect {
