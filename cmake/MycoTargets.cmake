@@ -46,12 +46,17 @@ function(myco_bench name)
 endfunction()
 
 # Every folder below `dir` with a CMakeLists.txt of its own joins the build, so a new module needs no
-# edit of its parent.
+# edit of its parent. MYCO_SKIP lists folders (relative to the repository root) to leave out while
+# someone is halfway through them.
+set(MYCO_SKIP "" CACHE STRING "Folders to leave out of the build, e.g. engine/render;tests/engine/render")
 function(myco_add_subfolders dir)
   file(GLOB_RECURSE lists RELATIVE ${dir} ${dir}/*/CMakeLists.txt)
   list(SORT lists)
   foreach(list_file ${lists})
     get_filename_component(sub ${list_file} DIRECTORY)
-    add_subdirectory(${dir}/${sub})
+    file(RELATIVE_PATH from_root ${PROJECT_SOURCE_DIR} ${dir}/${sub})
+    if(NOT from_root IN_LIST MYCO_SKIP)
+      add_subdirectory(${dir}/${sub})
+    endif()
   endforeach()
 endfunction()
