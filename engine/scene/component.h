@@ -11,8 +11,8 @@ namespace engine {
 class SceneObject;
 class Transform;
 class World;
-class Collider2D;
-struct Collision2D;
+class Collider;
+struct Collision;
 
 /// Lifecycle, as the World calls it:
 ///  - OnCreated: once, when the object is first active in the hierarchy (at once for an active object,
@@ -24,7 +24,7 @@ struct Collision2D;
 ///  - OnPhysicsStep: every physics step (0.02 s of scaled time by default), before the physics
 ///    simulation of that step.
 ///  - OnFrame: every frame. OnAfterFrame: every frame, after every OnFrame, routine and tween.
-///  - OnTriggerEnter/Stay/Exit, OnCollisionEnter/Exit: after the simulation of a physics step, for the
+///  - OnTriggerEntered/Stayed/Exited, OnCollisionBegan/Ended: after the simulation of a physics step, for the
 ///    colliders on this object and on the objects whose body is this object's.
 ///  - OnAppPause(paused), OnAppQuit: the application went to the background and back, or quits.
 ///  - OnDestroyed: once, at the end of the frame in which Destroy was called (after OnDisabled).
@@ -70,11 +70,11 @@ class Component : public Object {
 
  public:
   // Called by the physics layer; public so it can reach them without friendship.
-  virtual void OnTriggerEnter(Collider2D& /*other*/) {}
-  virtual void OnTriggerStay(Collider2D& /*other*/) {}
-  virtual void OnTriggerExit(Collider2D& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision2D& /*collision*/) {}
-  virtual void OnCollisionExit(const Collision2D& /*collision*/) {}
+  virtual void OnTriggerEntered(Collider& /*other*/) {}
+  virtual void OnTriggerStayed(Collider& /*other*/) {}
+  virtual void OnTriggerExited(Collider& /*other*/) {}
+  virtual void OnCollisionBegan(const Collision& /*collision*/) {}
+  virtual void OnCollisionEnded(const Collision& /*collision*/) {}
 
  private:
   friend class SceneObject;
