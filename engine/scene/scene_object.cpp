@@ -91,7 +91,6 @@ std::string SceneObject::Path() const {
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(*this)) {
-    assert(false && "SetParent would make an object its own ancestor");
     Log::Error("SetParent: '" + Path() + "' cannot move under its own descendant '" + parent->Path() + "'");
     return;
   }
