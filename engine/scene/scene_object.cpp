@@ -83,8 +83,13 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 }
 
 std::string SceneObject::Path() const {
-  std::string path = name_;
-  for (const SceneObject* o = parent_; o; o = o->parent_) path = o->name_ + "/" + path;
+  std::vector<const std::string*> names;
+  for (const SceneObject* o = this; o; o = o->parent_) names.push_back(&o->name_);
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += **it;
+  }
   return path;
 }
 
