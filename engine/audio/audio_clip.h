@@ -23,7 +23,7 @@ struct AudioClipLoad {
 class AudioClip {
  public:
   /// Decodes a WAV or OGG file. Mono and stereo only; an unreadable, empty or
-  /// unsupported file comes back as an error naming the path.
+  /// unsupported file comes back as an error naming the path; the caller decides how to report it.
   [[nodiscard]] static AudioClipLoad Load(const std::string& path);
 
   /// A clip made in code. `samples` are interleaved frames in -1..1. Returns null (and logs the

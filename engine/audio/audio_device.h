@@ -22,6 +22,7 @@ class AudioSource;
 /// - Falls back to the silent device, with a warning, when no output device or context opens;
 ///   MYCO_AUDIO=silent in the environment or `ForceSilent(true)` asks for it outright.
 /// - One OpenAL device at a time: a second device opened alongside the first is silent.
+/// - Main thread only, like every audio object.
 class AudioDevice {
  public:
   /// Voices shared by all sources; a one-shot that finds none free cuts the oldest one-shot.
@@ -34,7 +35,7 @@ class AudioDevice {
 
   /// Devices opened after this call are silent (tests), until called with false.
   static void ForceSilent(bool silent);
-  /// The device opened last that is still alive, or null: what components use to make sources.
+  /// The device opened last, or null once it is closed: what components use to make sources.
   [[nodiscard]] static AudioDevice* Active();
 
   [[nodiscard]] bool IsSilent() const { return silent_; }

@@ -1,6 +1,8 @@
 // sound_synth OUTPUT_DIR: writes every sound of the game as a WAV file into OUTPUT_DIR.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tools/sound_synth/sounds.h"
 #include "tools/sound_synth/wav_writer.h"
@@ -11,6 +13,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "sound_synth: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+    return 1;
+  }
   struct Entry {
     const char* file;
     synth::Audio (*make)();
