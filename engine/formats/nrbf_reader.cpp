@@ -257,7 +257,13 @@ class Parser {
         const size_t take = Left() < 4 ? Left() : 4;
         uint32_t cp = 0;
         const size_t n = DecodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), take), cp);
-        if (n == 0) return Left() == 0 ? Fail(ErrorCode::Truncated, "char") : Fail(ErrorCode::BadChar, "malformed UTF-8 char");
+        if (n == 0) {
+          const uint8_t lead = Left() > 0 ? bytes_[pos_] : 0;
+          const bool validLead = lead >= 0xC2 && lead <= 0xF4;
+          const size_t wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+          if (Left() == 0 || (validLead && Left() < wanted)) return Fail(ErrorCode::Truncated, "char");
+          return Fail(ErrorCode::BadChar, "malformed UTF-8 char");
+        }
         pos_ += n;
         value.bits = cp;
         return true;
