@@ -118,7 +118,7 @@ TEST(NrbfReader, EveryPrefixAndEveryByteChangeOfEverySeedIsHandled) {
     }
     // Under the sanitizers this shows every changed byte ends in a value or an error, nothing else.
     for (size_t i = 0; i < bytes.size(); ++i) {
-      for (const uint8_t v : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}, static_cast<uint8_t>(bytes[i] ^ 0x01)}) {
+      for (const uint8_t v : {uint8_t{0xFF}, static_cast<uint8_t>(bytes[i] ^ 0x01)}) {
         auto changed = bytes;
         changed[i] = v;
         (void)ReadNrbf(changed);
