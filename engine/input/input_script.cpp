@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 namespace engine {
@@ -21,6 +22,13 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     out.push_back(line.substr(i, j - i));
     i = j;
   }
+  return out;
+}
+
+// Messages are built by appending: GCC 12 warns falsely (-Wrestrict) on long chains of string +.
+std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out.append(p);
   return out;
 }
 
@@ -47,8 +55,8 @@ class LineParser {
   size_t Count() const { return t_.size(); }
 
   bool Number(size_t i, const char* what, double* out) {
-    if (!Has(i)) return Fail(std::string("missing ") + what);
-    if (!ParseDouble(t_[i], out)) return Fail(std::string("'") + std::string(t_[i]) + "' is not a number (" + what + ")");
+    if (!Has(i)) return Fail(Cat({"missing ", what}));
+    if (!ParseDouble(t_[i], out)) return Fail(Cat({"'", t_[i], "' is not a number (", what, ")"}));
     return true;
   }
   bool Point(size_t i, Vector2* out) {
@@ -60,12 +68,12 @@ class LineParser {
   bool Id(size_t i, int* out) {
     int64_t v = 0;
     if (!Has(i)) return Fail("missing touch number");
-    if (!ParseInt(t_[i], &v) || v < 0 || v > 1000) return Fail("touch number must be 0..1000, got '" + std::string(t_[i]) + "'");
+    if (!ParseInt(t_[i], &v) || v < 0 || v > 1000) return Fail(Cat({"touch number must be 0..1000, got '", t_[i], "'"}));
     *out = int(v);
     return true;
   }
   bool End(size_t i) {
-    if (Has(i)) return Fail("unexpected '" + std::string(t_[i]) + "'");
+    if (Has(i)) return Fail(Cat({"unexpected '", t_[i], "'"}));
     return true;
   }
 
@@ -105,7 +113,7 @@ bool ParseCommand(LineParser& p, std::string_view rawLine, InputScriptEvent& e) 
       e.kind = Kind::TouchCancel;
       return p.End(4);
     }
-    return p.Fail("touch action must be down, move, up or cancel, got '" + std::string(action) + "'");
+    return p.Fail(Cat({"touch action must be down, move, up or cancel, got '", action, "'"}));
   }
   if (command == "drag") {
     e.kind = Kind::Drag;
@@ -141,7 +149,7 @@ bool ParseCommand(LineParser& p, std::string_view rawLine, InputScriptEvent& e) 
       return p.Point(3, &e.position2) && p.End(5);
     }
     if (!ParseButton(a, &e.button))
-      return p.Fail("mouse needs a button (0/left, 1/right, 2/middle), move or scroll, got '" + std::string(a) + "'");
+      return p.Fail(Cat({"mouse needs a button (0/left, 1/right, 2/middle), move or scroll, got '", a, "'"}));
     const std::string_view action = p.At(3);
     if (action == "down") {
       e.kind = Kind::MouseDown;
@@ -154,17 +162,17 @@ bool ParseCommand(LineParser& p, std::string_view rawLine, InputScriptEvent& e) 
       e.hasPosition = true;
       return p.Point(4, &e.position) && p.End(6);
     }
-    return p.Fail("mouse button action must be down or up, got '" + std::string(action) + "'");
+    return p.Fail(Cat({"mouse button action must be down or up, got '", action, "'"}));
   }
   if (command == "key") {
     const auto key = KeyFromName(p.At(2));
-    if (!key) return p.Fail("unknown key '" + std::string(p.At(2)) + "'");
+    if (!key) return p.Fail(Cat({"unknown key '", p.At(2), "'"}));
     e.key = *key;
     const std::string_view action = p.At(3);
     if (action == "down") e.kind = Kind::KeyDown;
     else if (action == "up") e.kind = Kind::KeyUp;
     else if (action == "press") e.kind = Kind::KeyPress;
-    else return p.Fail("key action must be down, up or press, got '" + std::string(action) + "'");
+    else return p.Fail(Cat({"key action must be down, up or press, got '", action, "'"}));
     return p.End(4);
   }
   if (command == "text") {
@@ -179,7 +187,7 @@ bool ParseCommand(LineParser& p, std::string_view rawLine, InputScriptEvent& e) 
     e.text = std::string(rest);
     return true;
   }
-  return p.Fail("unknown command '" + std::string(command) + "' (touch, drag, mouse, key or text)");
+  return p.Fail(Cat({"unknown command '", command, "' (touch, drag, mouse, key or text)"}));
 }
 
 }  // namespace
@@ -211,14 +219,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     if (when.starts_with("f")) {
       e.atFrame = true;
       ok = ParseInt(when.substr(1), &e.frame) && e.frame >= 0;
-      if (!ok) why = "'" + std::string(when) + "' is not a frame number (f0, f120 ...)";
+      if (!ok) why = Cat({"'", when, "' is not a frame number (f0, f120 ...)"});
     } else {
       ok = ParseDouble(when, &e.time) && e.time >= 0;
-      if (!ok) why = "'" + std::string(when) + "' is not a time in seconds (0.5) or a frame (f120)";
+      if (!ok) why = Cat({"'", when, "' is not a time in seconds (0.5) or a frame (f120)"});
     }
     if (ok) ok = ParseCommand(p, line, e);
     if (!ok) {
-      if (error) *error = name + ":" + std::to_string(lineNo) + ": " + why;
+      if (error) *error = Cat({name, ":", std::to_string(lineNo), ": ", why});
       return std::nullopt;
     }
     script.events_.push_back(std::move(e));

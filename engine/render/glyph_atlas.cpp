@@ -11,10 +11,10 @@
 
 namespace engine {
 
-GlyphAtlas::GlyphAtlas(const Font& font, int pixelSize) : font_(font), pixelSize_(std::max(pixelSize, 1)) {
+GlyphAtlas::GlyphAtlas(int pixelSize) : pixelSize_(std::max(pixelSize, 1)) {
   const float cell = float(pixelSize_) * 1.3f + 2.0f;
   int side = 256;
-  while (side < 4096 && float(side) * float(side) < cell * cell * 400.0f) side *= 2;
+  while (side < 4096 && float(side) * float(side) < cell * cell * 600.0f) side *= 2;
   side_ = side;
   texture_ = Texture::Create(side_, side_, TextureFormat::R8);
   // Clear the new storage so sampling outside glyphs (bilinear edges) reads zero coverage.
@@ -22,28 +22,35 @@ GlyphAtlas::GlyphAtlas(const Font& font, int pixelSize) : font_(font), pixelSize
   glBindTexture(GL_TEXTURE_2D, texture_->Id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side_, side_, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
-  ascii_.resize(128);
-  asciiKnown_.assign(128, false);
 }
 
 GlyphAtlas::~GlyphAtlas() = default;
 
-const AtlasGlyph& GlyphAtlas::Glyph(uint32_t codepoint) {
-  if (codepoint < 128) {
-    if (!asciiKnown_[codepoint]) {
-      ascii_[codepoint] = Add(codepoint);
-      asciiKnown_[codepoint] = true;
-    }
-    return ascii_[codepoint];
+const AtlasGlyph& GlyphAtlas::Glyph(const Font& font, uint32_t codepoint) {
+  FontGlyphs* glyphs = nullptr;
+  for (FontGlyphs& f : fonts_)
+    if (f.font == &font) glyphs = &f;
+  if (!glyphs) {
+    glyphs = &fonts_.emplace_back();
+    glyphs->font = &font;
+    glyphs->ascii.resize(128);
+    glyphs->asciiKnown.assign(128, false);
   }
-  auto it = others_.find(codepoint);
-  if (it == others_.end()) it = others_.emplace(codepoint, Add(codepoint)).first;
+  if (codepoint < 128) {
+    if (!glyphs->asciiKnown[codepoint]) {
+      glyphs->ascii[codepoint] = Add(font, codepoint);
+      glyphs->asciiKnown[codepoint] = true;
+    }
+    return glyphs->ascii[codepoint];
+  }
+  auto it = glyphs->others.find(codepoint);
+  if (it == glyphs->others.end()) it = glyphs->others.emplace(codepoint, Add(font, codepoint)).first;
   return it->second;
 }
 
-AtlasGlyph GlyphAtlas::Add(uint32_t codepoint) {
+AtlasGlyph GlyphAtlas::Add(const Font& font, uint32_t codepoint) {
   AtlasGlyph glyph;
-  const GlyphBitmap bitmap = font_.Rasterize(codepoint, pixelSize_, scratch_);
+  const GlyphBitmap bitmap = font.Rasterize(codepoint, pixelSize_, scratch_);
   if (bitmap.width == 0 || bitmap.height == 0) return glyph;
   if (penX_ + bitmap.width + 1 > side_) {
     penX_ = 1;
@@ -52,7 +59,7 @@ AtlasGlyph GlyphAtlas::Add(uint32_t codepoint) {
   }
   if (penY_ + bitmap.height + 1 > side_ || bitmap.width + 2 > side_) {
     if (!warnedFull_) {
-      Log::Warning("text: glyph atlas for " + font_.Path() + " at size " + std::to_string(pixelSize_) +
+      Log::Warning("text: glyph atlas at size " + std::to_string(pixelSize_) +
                    " is full; further characters are left blank");
       warnedFull_ = true;
     }
