@@ -11,9 +11,8 @@ namespace game {
 
 void RepeaterModifer::OnEnabled() {
   SoundRepeater* repeater = Owner().GetComponent<SoundRepeater>();
-  if (!repeater)
-    throw std::logic_error(std::string(TypeName()) + " on '" + Owner().Path() +
-                           "' needs a SoundRepeater on the same object");
+  // The engine's report of a failed step names this component and its object.
+  if (!repeater) throw std::logic_error("there is no SoundRepeater on this object to modify");
   repeater_ = repeater;
   subscription_ = repeater->OnRepeat.Add([this](Sound& s) { Modifier(s); });
 }

@@ -16,15 +16,17 @@ Sound& SoundRepeater::RequireSound() const {
   return *s;
 }
 
+// The engine's report of a failed step names this component and its object; the texts here need not.
 void SoundRepeater::OnFirstRun() {
-  Sound& s = RequireSound();
-  s.Stop();
-  SoundData* data = s.Data();
-  if (!data) throw std::logic_error("SoundRepeater on '" + Owner().Path() + "': its Sound has no SoundData");
+  Sound* s = sound.Get();
+  if (!s) throw std::logic_error("there is no Sound on this object to repeat");
+  s->Stop();
+  SoundData* data = s->Data();
+  if (!data) throw std::logic_error("its Sound has no SoundData");
   if (data->Autoplay) Play();
   // Repeats are one-shots; a looping main clip would never let them end.
   data->Loop = false;
-  s.RefreshData();
+  s->RefreshData();
 }
 
 void SoundRepeater::Play() {
