@@ -164,4 +164,9 @@ float InputState::RawAxis(std::string_view name) const {
   return 0;
 }
 
+InputState& GameInput() {
+  static InputState input;
+  return input;
+}
+
 }  // namespace engine

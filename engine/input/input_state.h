@@ -101,4 +101,7 @@ class InputState {
   std::string text_;
 };
 
+/// The input state the runtime feeds each frame and gameplay reads. Main thread only.
+[[nodiscard]] InputState& GameInput();
+
 }  // namespace engine
