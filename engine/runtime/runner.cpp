@@ -2,6 +2,7 @@
 #include "engine/runtime/runner.h"
 
 #include <chrono>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -40,11 +41,15 @@ int Runner::Run() {
 
     float dt = fixedFrameTime_;
     if (realTime_) {
-      const double now = platform_.Now();
+      double now = platform_.Now();
+      if (now - last < minimumFrameSeconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(minimumFrameSeconds - (now - last)));
+        now = platform_.Now();
+      }
       dt = static_cast<float>(now - last);
       last = now;
     }
-    if (beforeFrame) beforeFrame(clock.unscaledTime() + dt);
+    if (beforeFrame) beforeFrame(clock.unscaledTime() + dt, frame + 1);
     world_.RunFrame(dt);
     ++frame;
     // The picture is read before Present, while the frame just drawn is still there.

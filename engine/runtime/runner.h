@@ -40,8 +40,12 @@ class Runner {
   /// Returns the process exit code: 0, or 1 when a screenshot could not be written.
   int Run();
   void RequestQuit() { quit_ = true; }
-  /// Called before every frame, e.g. to feed a scripted input for the time about to be run.
-  std::function<void(double gameTime)> beforeFrame;
+  /// Called before every frame with the unscaled time and the number of the frame about to run (from 1),
+  /// e.g. to feed a scripted input.
+  std::function<void(double unscaledTime, int64_t frame)> beforeFrame;
+  /// Real-time runs sleep off what is left of this much per frame, so a window without vsync does
+  /// not spin a core.
+  double minimumFrameSeconds = 1.0 / 120.0;
 
  private:
   bool TakeScreenshot();
