@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "engine/input/platform_events.h"
+#include "engine/input/screen.h"
 #include "engine/render/image.h"
 
 namespace app {
@@ -18,17 +19,24 @@ constexpr engine::Vector2Int kOffscreenSize{1080, 2340};
 
 std::unique_ptr<GamePlatform> GamePlatform::Create(bool headless, bool wantPicture, std::string& error) {
   auto platform = std::unique_ptr<GamePlatform>(new GamePlatform());
+  platform->Open(headless, wantPicture, error);
+  if (!error.empty()) return nullptr;
+  engine::Screen::SetSize(platform->ScreenSize());
+  return platform;
+}
+
+void GamePlatform::Open(bool headless, bool wantPicture, std::string& error) {
   if (!headless) {
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     engine::GraphicsContextDef def;
     def.width = kWindowSize.x;
     def.height = kWindowSize.y;
     std::string why;
-    if (hasDisplay) platform->graphics_ = engine::GraphicsContext::Create(def, &why);
-    if (platform->graphics_) {
-      platform->headless_ = false;
-      engine::Log::Info("Window open: " + platform->graphics_->Describe());
-      return platform;
+    if (hasDisplay) graphics_ = engine::GraphicsContext::Create(def, &why);
+    if (graphics_) {
+      headless_ = false;
+      engine::Log::Info("Window open: " + graphics_->Describe());
+      return;
     }
     std::fprintf(stderr, "myco: no window could be opened (%s), running headless\n",
                  hasDisplay ? why.c_str() : "there is no display");
@@ -38,13 +46,9 @@ std::unique_ptr<GamePlatform> GamePlatform::Create(bool headless, bool wantPictu
     def.offscreen = true;
     def.width = kOffscreenSize.x;
     def.height = kOffscreenSize.y;
-    platform->graphics_ = engine::GraphicsContext::Create(def, &error);
-    if (!platform->graphics_) {
-      error = "cannot render offscreen: " + error;
-      return nullptr;
-    }
+    graphics_ = engine::GraphicsContext::Create(def, &error);
+    if (!graphics_) error = "cannot render offscreen: " + error;
   }
-  return platform;
 }
 
 bool GamePlatform::PumpEvents() {
@@ -53,6 +57,7 @@ bool GamePlatform::PumpEvents() {
   if (!graphics_) return true;
   const engine::WindowEvents events = engine::PumpPlatformEvents(input);
   if (events.toggleFullscreen) graphics_->ToggleFullscreen();
+  if (events.resized) engine::Screen::SetSize(events.drawableSize);
   return !events.quitRequested;
 }
 

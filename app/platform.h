@@ -34,6 +34,8 @@ class GamePlatform final : public engine::Platform {
   [[nodiscard]] engine::Vector2Int ScreenSize() const;
 
  private:
+  void Open(bool headless, bool wantPicture, std::string& error);
+
   std::unique_ptr<engine::GraphicsContext> graphics_;
   std::optional<engine::InputScriptPlayer> script_;
   bool headless_ = true;
