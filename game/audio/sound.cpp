@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -223,7 +224,9 @@ engine::Routine Sound::AnimVolume(float target, float duration) {
   }
   RequireData("a fade").Volume = target;
   // Emptied before the handlers run, so a fade started from one of them keeps its own handlers.
-  AtFadeEnd.InvokeOnce();
+  SoundCallback ending;
+  std::swap(ending, AtFadeEnd);
+  ending.Invoke();
 }
 
 }  // namespace game

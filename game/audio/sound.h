@@ -7,7 +7,7 @@
 #include "engine/audio/audio_source_component.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "game/audio/callback_list.h"
+#include "engine/core/multicast.h"
 #include "game/audio/sound_data.h"
 
 namespace game {
@@ -21,7 +21,7 @@ namespace game {
 class Sound : public engine::Component {
  public:
   enum class PlayingState : int { none = 0, playing = 1, paused = 2 };
-  using SoundCallback = CallbackList<>;
+  using SoundCallback = engine::Multicast<>;
 
   SoundCallback AtSoundEnd;
   SoundCallback AtSoundStart;

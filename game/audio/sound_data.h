@@ -57,9 +57,6 @@ class SoundData : public engine::Object {
   /// leading or trailing comma.
   void RemoveTag(std::string_view tag);
 
-  /// The engine let go of the asset: the next time it is used it starts at full volume again.
-  void OnUnloaded() { Volume = 1; }
-
  private:
   Sound* CreateSoundOn(engine::SceneObject& object);
 

@@ -6,7 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "game/audio/callback_list.h"
+#include "engine/core/multicast.h"
 #include "game/audio/sound.h"
 
 namespace game {
@@ -19,7 +19,7 @@ namespace game {
 /// - An object without a Sound is refused with std::logic_error when the repeater first runs.
 class SoundRepeater : public engine::Component {
  public:
-  using OnRepeatCallback = CallbackList<Sound&>;
+  using OnRepeatCallback = engine::Multicast<Sound&>;
 
   int repeatCount = -1;
   float delayBetweenClip = 0;
