@@ -141,4 +141,8 @@ void SetTextEntryActive(bool active) {
   else SDL_StopTextInput();
 }
 
+void SetCursorLocked(bool locked) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+}
+
 }  // namespace engine

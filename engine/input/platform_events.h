@@ -25,4 +25,7 @@ WindowEvents PumpPlatformEvents(InputState& input);
 /// Turns the platform's text entry (on-screen keyboard, IME) on for an input field, or off.
 void SetTextEntryActive(bool active);
 
+/// Hides the system cursor and keeps it in the window (relative mouse mode), or frees it.
+void SetCursorLocked(bool locked);
+
 }  // namespace engine
