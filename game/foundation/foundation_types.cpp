@@ -1,0 +1,25 @@
+// Registration of the shared foundation's classes under the names designers write.
+#include "game/foundation/foundation_types.h"
+
+#include "engine/data/reflection.h"
+#include "game/foundation/game_event.h"
+#include "game/foundation/game_event_listener.h"
+#include "game/foundation/references.h"
+#include "game/foundation/variables.h"
+
+namespace game {
+
+void RegisterFoundationTypes() {
+  engine::RegisterType<BoolVariable>("BoolVariable");
+  engine::RegisterType<IntVariable>("IntVariable");
+  engine::RegisterType<FloatVariable>("FloatVariable");
+  engine::RegisterType<StringVariable>("StringVariable");
+  engine::RegisterType<Vector3Variable>("Vector3Variable");
+  engine::RegisterType<FloatReference>("FloatReference");
+  engine::RegisterType<IntReference>("IntReference");
+  engine::RegisterType<BoolReference>("BoolReference");
+  engine::RegisterType<GameEvent>("GameEvent");
+  engine::RegisterType<GameEventListener>("GameEventListener");
+}
+
+}  // namespace game
