@@ -11,6 +11,10 @@
 #include "game/audio/sound.h"
 #include "game/audio/sound_data.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}  // namespace engine
+
 namespace game {
 
 /// - PlayMusic with a fade is a cross-fade: the new music rises from 0 to 1 while the current one
@@ -34,6 +38,7 @@ class MusicMaster : public engine::Component {
   [[nodiscard]] Sound* SoundFor(const SoundData* musicData) const;
 
   [[nodiscard]] std::string_view TypeName() const override { return "MusicMaster"; }
+  static void Describe(engine::TypeBuilder<MusicMaster>& type);
 
  protected:
   void OnCreated() override;

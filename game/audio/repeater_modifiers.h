@@ -10,6 +10,10 @@
 #include "game/audio/sound_library.h"
 #include "game/audio/sound_repeater.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}  // namespace engine
+
 namespace game {
 
 /// Joins the SoundRepeater of its object while enabled: enabling adds Modifier to the repeater's
@@ -38,6 +42,7 @@ class RandomPitch : public RepeaterModifer {
   float maxPitchRange = 1;
   void Modifier(Sound& s) override;
   [[nodiscard]] std::string_view TypeName() const override { return "RandomPitch"; }
+  static void Describe(engine::TypeBuilder<RandomPitch>& type);
 };
 
 /// A volume drawn in [minVolumeRange, maxVolumeRange], then the sound's own Play: an idle sound is
@@ -48,6 +53,7 @@ class RandomVolume : public RepeaterModifer {
   float maxVolumeRange = 1;
   void Modifier(Sound& s) override;
   [[nodiscard]] std::string_view TypeName() const override { return "RandomVolume"; }
+  static void Describe(engine::TypeBuilder<RandomVolume>& type);
 };
 
 /// Sets the volume to newVolume and starts nothing.
@@ -56,6 +62,7 @@ class VolumeModifier : public RepeaterModifer {
   float newVolume = 1;
   void Modifier(Sound& s) override;
   [[nodiscard]] std::string_view TypeName() const override { return "VolumeModifier"; }
+  static void Describe(engine::TypeBuilder<VolumeModifier>& type);
 };
 
 /// Gives the sound a design drawn from soundList (played at once when its Autoplay is set), then
@@ -66,6 +73,7 @@ class RandomSound : public RepeaterModifer {
   bool autoplay = true;
   void Modifier(Sound& s) override;
   [[nodiscard]] std::string_view TypeName() const override { return "RandomSound"; }
+  static void Describe(engine::TypeBuilder<RandomSound>& type);
 };
 
 }  // namespace game

@@ -10,6 +10,10 @@
 #include "engine/core/multicast.h"
 #include "game/audio/sound_data.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}  // namespace engine
+
 namespace game {
 
 /// - The volume lives in the data: a fade or SetVolume through one sound changes every sound sharing
@@ -65,6 +69,7 @@ class Sound : public engine::Component {
   [[nodiscard]] engine::AudioSource* Source() const;
 
   [[nodiscard]] std::string_view TypeName() const override { return "Sound"; }
+  static void Describe(engine::TypeBuilder<Sound>& type);
 
  protected:
   void OnCreated() override;

@@ -4,11 +4,27 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/data/asset_database.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "game/audio/clip_files.h"
 #include "game/audio/sound.h"
 
 namespace game {
+
+void SoundData::OnLoaded() {
+  const std::string& path = AssetPath();
+  const size_t slash = path.rfind('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (const size_t dot = file.rfind('.'); dot != std::string::npos && dot > 0) file.resize(dot);
+  name_ = std::move(file);
+  if (clipFile_.empty()) return;
+  try {
+    Clip = LoadClipFile(clipFile_);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(engine::AssetDisplayPath(path) + ": field \"Clip\": " + e.what());
+  }
+}
 
 Sound* SoundData::CreateSound(engine::SceneObject& target) { return CreateSoundOn(target); }
 

@@ -7,23 +7,26 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer_group.h"
-#include "engine/scene/handle.h"
+#include "engine/data/asset.h"
 
 namespace engine {
 class SceneObject;
 class Transform;
+template <class T> class TypeBuilder;
 }  // namespace engine
 
 namespace game {
 
 class Sound;
 
-class SoundData : public engine::Object {
+/// In a data file the clip is named by its sound file under the asset folder
+/// ("Clip": "sounds/blop_soft.wav"); it is decoded when the asset loads.
+class SoundData : public engine::Asset {
  public:
   explicit SoundData(std::string name = "SoundData") : name_(std::move(name)) {}
 
+  /// The name given in code, or the file's name without folder and extension once loaded.
   [[nodiscard]] const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
 
   engine::AudioClipPtr Clip;
   engine::MixerGroupPtr OutputMixerGroup;
@@ -57,10 +60,16 @@ class SoundData : public engine::Object {
   /// leading or trailing comma.
   void RemoveTag(std::string_view tag);
 
+  /// Takes its name from the file and decodes the clip file; a missing or unreadable one fails the
+  /// load with the asset's file and the field in the message.
+  void OnLoaded() override;
+  static void Describe(engine::TypeBuilder<SoundData>& type);
+
  private:
   Sound* CreateSoundOn(engine::SceneObject& object);
 
   std::string name_;
+  std::string clipFile_;
 };
 
 }  // namespace game

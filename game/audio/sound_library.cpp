@@ -8,7 +8,7 @@
 namespace game {
 
 SoundData* SoundLibrary::PickRandomSound() const {
-  if (SoundList.empty()) throw std::out_of_range("SoundLibrary '" + name_ + "' has no sound to pick");
+  if (SoundList.empty()) throw std::out_of_range("SoundLibrary '" + AssetPath() + "' has no sound to pick");
   return SoundList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(SoundList.size())))].Get();
 }
 

@@ -9,6 +9,10 @@
 #include "engine/core/multicast.h"
 #include "game/audio/sound.h"
 
+namespace engine {
+template <class T> class TypeBuilder;
+}  // namespace engine
+
 namespace game {
 
 /// - Rapid plays overlap instead of cutting each other off (one per sucked or destroyed cell).
@@ -34,6 +38,7 @@ class SoundRepeater : public engine::Component {
   [[nodiscard]] int RepeatingCount() const { return repeatingCount; }
 
   [[nodiscard]] std::string_view TypeName() const override { return "SoundRepeater"; }
+  static void Describe(engine::TypeBuilder<SoundRepeater>& type);
 
  protected:
   void OnCreated() override;

@@ -125,7 +125,7 @@ TEST_F(SoundRepeaterTest, OnlyRandomVolumeStartsAnIdleSoundBesideTheOneShot) {
 TEST_F(SoundRepeaterTest, RandomSoundPicksADesignFromItsLibrary) {
   auto soft = Data(0.2f, "blop_soft");
   auto big = Data(0.5f, "blop_big");
-  SoundLibrary library("blops");
+  SoundLibrary library;
   library.SoundList = {soft.get(), big.get()};
   auto* random = object.AddComponent<RandomSound>();
   random->soundList = &library;
