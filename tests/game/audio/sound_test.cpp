@@ -229,6 +229,17 @@ TEST_F(SoundTest, PlayThatLeavesTheSourceSilentLogsAndKeepsTheState) {
   EXPECT_EQ(errors.size(), 2u);
 }
 
+TEST_F(SoundTest, ADeactivatedObjectFallsSilentAndItsSourceFollowsTheObject) {
+  auto data = Data(3);
+  Sound& sound = MakeSound(*data);
+  sound.Owner().transform().SetPosition({4, 0, 0});
+  sound.Play();
+  RunFrames(1);
+  EXPECT_EQ(sound.Source()->Position(), (engine::Vector3{4, 0, 0}));
+  sound.Owner().SetActive(false);
+  EXPECT_FALSE(sound.Source()->IsPlaying());
+}
+
 TEST_F(SoundTest, OperationsThatNeedDataRefuseASoundWithout) {
   Sound& sound = *world.CreateObject("bare")->AddComponent<Sound>();
   EXPECT_THROW(sound.SetVolume(0.5f), std::logic_error);
