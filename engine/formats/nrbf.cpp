@@ -87,9 +87,34 @@ int ClassInfo::FindMember(std::string_view member) const {
   return -1;
 }
 
+bool IdIndex::Insert(int32_t id, uint32_t index) {
+  if (large_.empty()) {
+    for (const auto& entry : small_)
+      if (entry.first == id) return false;
+    if (small_.size() < kSmall) {
+      small_.emplace_back(id, index);
+      return true;
+    }
+    large_.reserve(kSmall * 4);
+    large_.insert(small_.begin(), small_.end());
+    small_.clear();
+  }
+  return large_.emplace(id, index).second;
+}
+
+const uint32_t* IdIndex::Find(int32_t id) const {
+  if (large_.empty()) {
+    for (const auto& entry : small_)
+      if (entry.first == id) return &entry.second;
+    return nullptr;
+  }
+  const auto it = large_.find(id);
+  return it == large_.end() ? nullptr : &it->second;
+}
+
 const Object* Graph::Find(int32_t id) const {
-  const auto it = objectIndex.find(id);
-  return it == objectIndex.end() ? nullptr : &objects[it->second];
+  const uint32_t* at = objectIndex.Find(id);
+  return at ? &objects[*at] : nullptr;
 }
 
 std::string_view Graph::LibraryName(int32_t id) const {

@@ -113,8 +113,9 @@ struct Value {
   Kind kind = Kind::Null;
   PrimitiveType primitive = PrimitiveType::None;
   int32_t reference = 0;
-  uint64_t bits = 0;    ///< integers (sign-extended), bool 0/1, char code point, float/double bits, date raw
-  std::string decimal;  ///< Decimal only: its text, as the stream holds it
+  /// Integers (sign-extended), bool 0/1, char code point, float/double bits, date raw; for a Decimal
+  /// the index of its text in Graph::decimals.
+  uint64_t bits = 0;
 
   [[nodiscard]] bool IsNull() const { return kind == Kind::Null; }
   [[nodiscard]] bool IsReference() const { return kind == Kind::Reference; }
@@ -149,6 +150,21 @@ struct Object {
   std::vector<Value> values;              ///< Class: members in stream order; Array: elements
 };
 
+/// Object ids to positions: a short list while the graph is small (record files are), a hash map beyond.
+class IdIndex {
+ public:
+  /// False when the id is present already.
+  bool Insert(int32_t id, uint32_t index);
+  /// The position of the id, or nullptr.
+  [[nodiscard]] const uint32_t* Find(int32_t id) const;
+  [[nodiscard]] bool Contains(int32_t id) const { return Find(id) != nullptr; }
+
+ private:
+  static constexpr size_t kSmall = 32;
+  std::vector<std::pair<int32_t, uint32_t>> small_;
+  std::unordered_map<int32_t, uint32_t> large_;
+};
+
 struct Library {
   int32_t id = 0;
   std::string name;
@@ -162,7 +178,8 @@ struct Graph {
   std::vector<Library> libraries;
   std::vector<ClassInfo> classes;
   std::vector<Object> objects;  ///< in stream order
-  std::unordered_map<int32_t, uint32_t> objectIndex;
+  std::vector<std::string> decimals;  ///< texts of Decimal values
+  IdIndex objectIndex;
 
   /// The object with this id, or nullptr.
   [[nodiscard]] const Object* Find(int32_t id) const;

@@ -18,7 +18,7 @@ json TypeJson(const MemberType& type) {
   return t;
 }
 
-json ValueJson(const Value& value) {
+json ValueJson(const Graph& graph, const Value& value) {
   switch (value.kind) {
     case Value::Kind::Null: return nullptr;
     case Value::Kind::Reference: return {{"ref", value.reference}};
@@ -36,7 +36,7 @@ json ValueJson(const Value& value) {
     case PrimitiveType::Int64: return value.AsInt64();
     case PrimitiveType::Single: return value.AsSingle();
     case PrimitiveType::Double: return value.AsDouble();
-    case PrimitiveType::Decimal: return {{"decimal", value.decimal}};
+    case PrimitiveType::Decimal: return {{"decimal", graph.decimals.at(value.bits)}};
     case PrimitiveType::TimeSpan: return {{"timeSpanTicks", value.AsInt64()}};
     case PrimitiveType::Char: return {{"char", value.bits}};
     case PrimitiveType::DateTime: {
@@ -64,7 +64,7 @@ json ObjectJson(const Graph& graph, const Object& object) {
       json members = json::array();
       for (size_t i = 0; i < info.memberNames.size(); ++i)
         members.push_back({{"name", info.memberNames[i]}, {"type", TypeJson(info.memberTypes[i])},
-                           {"value", ValueJson(object.values[i])}});
+                           {"value", ValueJson(graph, object.values[i])}});
       o["members"] = std::move(members);
       break;
     }
@@ -77,7 +77,7 @@ json ObjectJson(const Graph& graph, const Object& object) {
       o["lengths"] = object.lengths;
       o["lowerBounds"] = object.lowerBounds;
       json values = json::array();
-      for (const Value& v : object.values) values.push_back(ValueJson(v));
+      for (const Value& v : object.values) values.push_back(ValueJson(graph, v));
       o["values"] = std::move(values);
       break;
     }

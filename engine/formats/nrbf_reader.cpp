@@ -38,6 +38,11 @@ class Parser {
       : bytes_(bytes), options_(options), limits_(options.limits) {}
 
   Result<Graph> Run() {
+    // Room for a typical record file up front; growth beyond is the usual doubling.
+    graph_.objects.reserve(16);
+    graph_.classes.reserve(8);
+    stack_.reserve(8);
+    pendingReferences_.reserve(16);
     if (!ReadHeader() || !ReadBody() || !Finish()) return *error_;
     return std::move(graph_);
   }
@@ -92,7 +97,12 @@ class Parser {
     if (length > limits_.maxStringBytes)
       return Fail(ErrorCode::LimitExceeded, std::string(what) + " of " + std::to_string(length) + " bytes");
     if (!Need(length, what)) return false;
-    out = SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length));
+    const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    if (IsValidUtf8(text)) {
+      out.assign(text);
+    } else {
+      out = SanitizeUtf8(text);
+    }
     pos_ += length;
     return true;
   }
@@ -252,7 +262,13 @@ class Parser {
       case PrimitiveType::Int32: return Signed<int32_t>(value);
       case PrimitiveType::Int64: return Signed<int64_t>(value);
       case PrimitiveType::TimeSpan: return Signed<int64_t>(value);
-      case PrimitiveType::Decimal: return String(value.decimal, "decimal");
+      case PrimitiveType::Decimal: {
+        std::string text;
+        if (!String(text, "decimal")) return false;
+        value.bits = graph_.decimals.size();
+        graph_.decimals.push_back(std::move(text));
+        return true;
+      }
       case PrimitiveType::Char: {
         const size_t take = Left() < 4 ? Left() : 4;
         uint32_t cp = 0;
@@ -290,7 +306,7 @@ class Parser {
     Library library;
     if (!I32(library.id, "library") || !String(library.name, "library name")) return false;
     if (graph_.libraries.size() >= limits_.maxLibraries) return Fail(ErrorCode::LimitExceeded, "too many libraries");
-    if (!libraryIndex_.emplace(library.id, static_cast<uint32_t>(graph_.libraries.size())).second)
+    if (!libraryIndex_.Insert(library.id, static_cast<uint32_t>(graph_.libraries.size())))
       return Fail(ErrorCode::DuplicateId, "library id " + std::to_string(library.id));
     graph_.libraries.push_back(std::move(library));
     return true;
@@ -309,10 +325,10 @@ class Parser {
         object.kind = Object::Kind::Class;
         int32_t metadataId = 0;
         if (!I32(object.id, "class with id") || !I32(metadataId, "class with id")) return false;
-        const auto it = graph_.objectIndex.find(metadataId);
-        if (it == graph_.objectIndex.end() || graph_.objects[it->second].kind != Object::Kind::Class)
+        const uint32_t* at = graph_.objectIndex.Find(metadataId);
+        if (!at || graph_.objects[*at].kind != Object::Kind::Class)
           return Fail(ErrorCode::UnknownMetadata, "class with id names object " + std::to_string(metadataId));
-        object.classIndex = graph_.objects[it->second].classIndex;
+        object.classIndex = graph_.objects[*at].classIndex;
         slots = graph_.classes[object.classIndex].memberNames.size();
         break;
       }
@@ -356,7 +372,7 @@ class Parser {
     if (slots > limits_.maxValues - valueCount_) return Fail(ErrorCode::LimitExceeded, "too many values");
     valueCount_ += slots;
     created = static_cast<uint32_t>(graph_.objects.size());
-    if (!graph_.objectIndex.emplace(object.id, created).second)
+    if (!graph_.objectIndex.Insert(object.id, created))
       return Fail(ErrorCode::DuplicateId, "object id " + std::to_string(object.id));
     object.values.resize(slots);
     graph_.objects.push_back(std::move(object));
@@ -379,7 +395,7 @@ class Parser {
     if (info.typesInStream && !ReadMemberTypes(info)) return false;
     if (!info.system) {
       if (!I32(info.libraryId, "library id")) return false;
-      if (!libraryIndex_.contains(info.libraryId))
+      if (!libraryIndex_.Contains(info.libraryId))
         return Fail(ErrorCode::UnknownLibrary, "class " + info.name + " names library " + std::to_string(info.libraryId));
     }
     if (!info.typesInStream) {
@@ -464,18 +480,18 @@ class Parser {
     recordStart_ = pos_;
     if (pos_ != bytes_.size()) return Fail(ErrorCode::TrailingData, std::to_string(Left()) + " bytes after the message end");
     for (const auto& [id, offset] : pendingReferences_) {
-      if (!graph_.objectIndex.contains(id)) {
+      if (!graph_.objectIndex.Contains(id)) {
         recordStart_ = offset;
         return Fail(ErrorCode::UnresolvedReference, "reference to missing object " + std::to_string(id));
       }
     }
     for (const auto& [id, offset] : pendingLibraries_) {
-      if (!libraryIndex_.contains(id)) {
+      if (!libraryIndex_.Contains(id)) {
         recordStart_ = offset;
         return Fail(ErrorCode::UnknownLibrary, "member type names library " + std::to_string(id));
       }
     }
-    if (!graph_.objectIndex.contains(graph_.rootId))
+    if (!graph_.objectIndex.Contains(graph_.rootId))
       return Fail(ErrorCode::MissingRoot, "root object " + std::to_string(graph_.rootId) + " is not in the file");
     return true;
   }
@@ -487,7 +503,7 @@ class Parser {
   size_t recordStart_ = 0;
   size_t valueCount_ = 0;
   Graph graph_;
-  std::unordered_map<int32_t, uint32_t> libraryIndex_;
+  IdIndex libraryIndex_;
   std::vector<Frame> stack_;
   std::vector<std::pair<int32_t, size_t>> pendingReferences_;
   std::vector<std::pair<int32_t, size_t>> pendingLibraries_;

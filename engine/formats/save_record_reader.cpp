@@ -1,10 +1,15 @@
 // The typed layer over the record graph: builds a save record only from the known classes with
 // exactly their members, so a damaged or foreign file is an error and never a half-read record.
+#include <array>
+
 #include "engine/formats/save_record_schema.h"
 #include "engine/formats/save_records.h"
 
 namespace engine::nrbf {
 namespace {
+
+// The values of one object's members in schema order; no known class has more than six.
+using FieldValues = std::array<const Value*, 8>;
 
 class Mapper {
  public:
@@ -69,12 +74,12 @@ class Mapper {
   }
 
   // Checks the members of a known class and gives their values in schema order.
-  bool Members(const Object& object, std::string_view className, std::vector<const Value*>& values) {
+  bool Members(const Object& object, std::string_view className, FieldValues& values) {
     const ClassInfo& info = graph_.classes[object.classIndex];
     const ClassSchema* schema = FindKnownClass(className);
     if (!schema || info.memberNames.size() != schema->fields.size())
       return Fail(ErrorCode::MemberMismatch, "class " + info.name + " has " + std::to_string(info.memberNames.size()) + " members");
-    values.clear();
+    size_t n = 0;
     for (const FieldSchema& field : schema->fields) {
       const int at = info.FindMember(field.name);
       if (at < 0) return Fail(ErrorCode::MemberMismatch, "class " + info.name + " lacks member " + std::string(field.name));
@@ -84,7 +89,7 @@ class Mapper {
       const Value& value = object.values[static_cast<size_t>(at)];
       if (field.kind == FieldSchema::Kind::Primitive && !value.Is(field.primitive))
         return Fail(ErrorCode::WrongValue, "member " + info.name + "." + std::string(field.name) + " holds another type");
-      values.push_back(&value);
+      values[n++] = &value;
     }
     return true;
   }
@@ -107,14 +112,14 @@ class Mapper {
     bool present = false;
     const Object* object = ClassObject(value, kSerializableVector2Class, present);
     if (!present) return !error_;
-    std::vector<const Value*> v;
+    FieldValues v;
     if (!Members(*object, kSerializableVector2Class, v)) return false;
     out = Vector2Record{v[0]->AsSingle(), v[1]->AsSingle()};
     return true;
   }
 
   bool Options(const Object& object, OptionsSaveRecord& r) {
-    std::vector<const Value*> v;
+    FieldValues v;
     if (!Members(object, kOptionsSaveDataClass, v)) return false;
     r.enableSound = v[0]->bits != 0;
     return Vector(*v[1], r.randomGenericErrorCountInterval) && Vector(*v[2], r.randomSpecificErrorCountInterval) &&
@@ -122,7 +127,7 @@ class Mapper {
   }
 
   bool Player(const Object& object, PlayerSaveRecord& r) {
-    std::vector<const Value*> v;
+    FieldValues v;
     if (!Members(object, kPlayerSaveDataClass, v) || !Text(*v[0], r.playerName)) return false;
     r.lastSaveDate = Date(v[1]);
     r.maxLevelReached = Int(v[2]);
@@ -139,12 +144,12 @@ class Mapper {
     bool present = false;
     const Object* object = ClassObject(value, kLevelAnalyticsClass, present);
     if (!present) return error_ ? false : Fail(ErrorCode::WrongValue, "a null entry in the level list");
-    std::vector<const Value*> v;
+    FieldValues v;
     if (!Members(*object, kLevelAnalyticsClass, v)) return false;
     r.index = Int(v[0]);
     const Object* state = ClassObject(*v[1], kLevelStateClass, present);
     if (!present) return error_ ? false : Fail(ErrorCode::WrongValue, "a level entry without a state");
-    std::vector<const Value*> s;
+    FieldValues s;
     if (!Members(*state, kLevelStateClass, s)) return false;
     r.status = Int(s[0]);
     return true;
@@ -154,7 +159,7 @@ class Mapper {
     bool present = false;
     const Object* list = ClassObject(value, kLevelListClassPrefix, present);
     if (!present) return !error_;
-    std::vector<const Value*> v;
+    FieldValues v;
     if (!Members(*list, graph_.classes[list->classIndex].name, v)) return false;
     const Object* items = v[0]->IsReference() ? graph_.Find(v[0]->reference) : nullptr;
     if (!items || items->kind != Object::Kind::Array || items->lengths.size() != 1)
@@ -174,7 +179,7 @@ class Mapper {
   }
 
   bool Analytics(const Object& object, AnalyticsSaveRecord& r) {
-    std::vector<const Value*> v;
+    FieldValues v;
     if (!Members(object, kAnalyticsSavedDataClass, v)) return false;
     r.firstAppLaunchDate = Date(v[0]);
     r.hasAlreadyLaunchedOnce = v[1]->bits != 0;
@@ -182,7 +187,7 @@ class Mapper {
   }
 
   bool Example(const Object& object, ExampleSaveRecord& r) {
-    std::vector<const Value*> v;
+    FieldValues v;
     if (!Members(object, kExampleSaveDataClass, v) || !Text(*v[0], r.name)) return false;
     r.creationDate = Date(v[1]);
     return Text(*v[2], r.saveFileName);

@@ -1,6 +1,8 @@
 // UTF-8 decoding with the standard's well-formedness table, so overlongs and surrogates are refused.
 #include "engine/formats/utf8.h"
 
+#include <cstring>
+
 namespace engine {
 
 namespace {
@@ -70,7 +72,32 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+  size_t valid = 0;
+  while (valid + 8 <= bytes.size()) {  // eight ASCII bytes at a time
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + valid, 8);
+    if (word & 0x8080808080808080ull) break;
+    valid += 8;
+  }
+  while (valid < bytes.size()) {
+    if (static_cast<uint8_t>(bytes[valid]) < 0x80) {
+      ++valid;
+      continue;
+    }
+    uint32_t cp = 0;
+    size_t bad = 1;
+    const size_t n = Decode(bytes.substr(valid), cp, bad);
+    if (n == 0) return false;
+    valid += n;
+  }
+  return true;
+}
+
 std::string SanitizeUtf8(std::string_view bytes) {
+  // Nearly all text in our files is ASCII or already valid: copy it in one go.
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+
   std::string out;
   out.reserve(bytes.size());
   size_t i = 0;

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+/// Whether `bytes` is well-formed UTF-8 (fast for ASCII).
+[[nodiscard]] bool IsValidUtf8(std::string_view bytes);
+
 /// Copies `bytes`, replacing every malformed sequence by U+FFFD (one per maximal bad subpart, as the
 /// Unicode standard recommends), so the result is always valid UTF-8.
 [[nodiscard]] std::string SanitizeUtf8(std::string_view bytes);

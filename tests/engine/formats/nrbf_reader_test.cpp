@@ -82,7 +82,7 @@ TEST(NrbfReader, ReadsEveryShapeTheFormatterWrites) {
   EXPECT_TRUE(jagged.values[1].IsNull());
 
   EXPECT_EQ(Member(g, root, "Letter").bits, 0xE9u);
-  EXPECT_EQ(Member(g, root, "Money").decimal, "12.345");
+  EXPECT_EQ(g.decimals.at(Member(g, root, "Money").bits), "12.345");
   EXPECT_EQ(Member(g, root, "Span").AsInt64(), 30000000);
   EXPECT_EQ(Member(g, root, "Big").AsInt64(), INT64_MIN);
   EXPECT_EQ(Member(g, root, "Huge").bits, UINT64_MAX);
