@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -18,7 +19,7 @@ class Multicast {
 
   Id Add(std::function<void(Args...)> handler) {
     const Id id = nextId_++;
-    handlers_.push_back({id, std::move(handler)});
+    handlers_.push_back({id, std::make_shared<std::function<void(Args...)>>(std::move(handler))});
     return id;
   }
 
@@ -29,11 +30,19 @@ class Multicast {
   }
 
   void Invoke(Args... args) {
+    // The running handler is held by its own reference, so it survives removing itself and the list
+    // growing under it; the guard tidies up even when a handler throws.
+    struct Guard {
+      Multicast& m;
+      ~Guard() { if (--m.invoking_ == 0) m.Compact(); }
+    } guard{*this};
     ++invoking_;
     const size_t count = handlers_.size();
-    for (size_t i = 0; i < count; ++i)
-      if (handlers_[i].fn) handlers_[i].fn(args...);
-    if (--invoking_ == 0) Compact();
+    for (size_t i = 0; i < count; ++i) {
+      if (i >= handlers_.size() || !handlers_[i].fn) continue;
+      const std::shared_ptr<std::function<void(Args...)>> fn = handlers_[i].fn;
+      (*fn)(args...);
+    }
   }
 
   [[nodiscard]] bool Empty() const {
@@ -46,10 +55,11 @@ class Multicast {
     if (invoking_ == 0) handlers_.clear();
   }
 
+
  private:
   struct Handler {
     Id id;
-    std::function<void(Args...)> fn;
+    std::shared_ptr<std::function<void(Args...)>> fn;  // null once removed
   };
   void Compact() {
     std::erase_if(handlers_, [](const Handler& h) { return !h.fn; });
