@@ -220,11 +220,12 @@ void ReadEventEntry(const Json& j, EventList& list, DataContext& ctx) {
   Object* target = nullptr;
   if (j.contains("asset")) {
     if (type->category != TypeCategory::Asset) where.Fail(typeName + " is not a shared asset: use \"target\"");
-    target = ctx.ReadRef(j["asset"], RefTarget::Asset);
+    if (!(ctx.exact && j["asset"].is_null())) target = ctx.ReadRef(j["asset"], RefTarget::Asset);
   } else {
     if (type->category == TypeCategory::Asset) where.Fail(typeName + " is a shared asset: use \"asset\"");
-    target = ctx.ReadRef(j["target"], type->category == TypeCategory::SceneObject ? RefTarget::SceneObject
-                                                                                  : RefTarget::Component);
+    if (!(ctx.exact && j["target"].is_null()))
+      target = ctx.ReadRef(j["target"], type->category == TypeCategory::SceneObject ? RefTarget::SceneObject
+                                                                                    : RefTarget::Component);
     if (auto* object = dynamic_cast<SceneObject*>(target); object && type->category == TypeCategory::Component) {
       target = nullptr;
       for (const auto& c : object->Components())
@@ -232,8 +233,9 @@ void ReadEventEntry(const Json& j, EventList& list, DataContext& ctx) {
       if (!target) where.Fail("\"" + object->Name() + "\" has no " + typeName + " component");
     }
   }
-  if (!target) where.Fail("the target of " + call + " no longer exists");
-  if (!type->Cast(target)) where.Fail("the target of " + call + " is a " + TypeNameOf(*target) + ", not a " + typeName);
+  // A copy keeps an entry whose target was already gone; a file must name a target.
+  if (!target && !ctx.exact) where.Fail("the target of " + call + " no longer exists");
+  if (target && !type->Cast(target)) where.Fail("the target of " + call + " is a " + TypeNameOf(*target) + ", not a " + typeName);
 
   EventArgument argument;
   if (!op->argument) {
@@ -256,9 +258,11 @@ void ReadEventEntry(const Json& j, EventList& list, DataContext& ctx) {
 
 Json WriteEventEntry(const EventList::Entry& e, DataContext& ctx) {
   Object* target = e.target.Get();
-  if (!target || !e.operation) ctx.where.Fail("an event entry's target no longer exists");
+  if ((!target && !ctx.exact) || !e.operation || !e.targetType)
+    ctx.where.Fail("an event entry's target no longer exists");
   Json j;
-  j[dynamic_cast<Asset*>(target) ? "asset" : "target"] = ctx.WriteRef(*target);
+  const bool asset = e.targetType->category == TypeCategory::Asset;
+  j[asset ? "asset" : "target"] = target ? ctx.WriteRef(*target) : Json(nullptr);
   j["call"] = e.targetType->Name() + "." + e.operation->name;
   if (const ValueType* a = e.operation->argument) {
     switch (a->kind) {

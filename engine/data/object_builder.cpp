@@ -91,11 +91,11 @@ class Builder {
     Where where{file.where.file, parentPath, ""};
     if (!entry.is_object()) where.Fail("expected an object entry {\"name\": ...}, got " + Shown(entry));
     if (entry.contains("template")) return CreateInstance(file, entry, parent, parentPath, parentNode);
-    CheckKeys(entry, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
-              where, "an object entry");
     const std::string name = ReadName(entry, where);
     BuildNode& node = AddNode(file, name, parentPath, parentNode);
     where.object = node.path;
+    CheckKeys(entry, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
+              where, "an object entry");
     node.object = parent ? world_.CreateObject(name, parent) : world_.CreateObjectIn(scene_, name);
     if (!firstCreated_) firstCreated_ = node.object;
     ApplyObjectKeys(file, entry, *node.object, where);
@@ -252,6 +252,8 @@ class Builder {
         target = inner.FindPath(root->fileName + "/" + key.substr(0, slash));
         scope.where.object += "/" + key.substr(0, slash);
       }
+      // A template's object may itself be an instance of another template, which holds the components.
+      while (target->instanceOf) target = target->instanceOf->roots.front();
       const BuiltComponent* found = nullptr;
       for (const BuiltComponent& c : target->components)
         if (c.type->name == typeName) { found = &c; break; }

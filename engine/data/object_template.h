@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/data/asset.h"
+#include "engine/data/reflection.h"
 
 namespace engine {
 
@@ -17,6 +18,9 @@ class Template final : public Asset {
   [[nodiscard]] const std::string& RootName() const { return rootName_; }
 
   [[nodiscard]] const Content& GetContent() const { return *content_; }
+
+  /// No fields: a template's content is its object entry.
+  static void Describe(TypeBuilder<Template>&) {}
 
  private:
   std::unique_ptr<Content> content_;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/data/object_template.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ Registry& TheRegistry() {
 void EnsureEngineTypes() {
   static const bool once = [] {
     RegisterType<SceneObject>("SceneObject");
+    RegisterType<Template>("Template");
     return true;
   }();
   (void)once;
@@ -116,6 +118,7 @@ const TypeInfo* FindTypeOf(const Object& object) {
 }
 
 std::string TypeNameOf(const std::type_info& type) {
+  EnsureEngineTypes();
   const Registry& r = TheRegistry();
   auto found = r.byType.find(std::type_index(type));
   if (found != r.byType.end() && !found->second->name.empty()) return found->second->name;
