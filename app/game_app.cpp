@@ -4,13 +4,17 @@
 
 #include <cstdio>
 
+#include "app/game_types.h"
 #include "app/platform.h"
+#include "engine/audio/world_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/data/scene_files.h"
 #include "engine/render/graphics_context.h"
 #include "engine/runtime/runner.h"
 #include "engine/scene/world.h"
+#include "engine/storage/data_root.h"
 
 namespace app {
 namespace {
@@ -28,6 +32,7 @@ int RunGame(const engine::RunOptions& options) {
     return 2;
   }
   engine::Random::Seed(options.seed);
+  if (!options.dataRoot.empty()) engine::SetDataRoot(options.dataRoot);
 
   std::string error;
   auto platform = GamePlatform::Create(options.headless, !options.screenshot.empty(), error);
@@ -36,12 +41,20 @@ int RunGame(const engine::RunOptions& options) {
 
   engine::Clock& clock = engine::GameClock();
   engine::World world(clock);
+  engine::WorldAudio audio(world);
+  RegisterGameTypes();
+  if (!engine::InstallBuildList(world, MYCO_ASSET_DIR, error)) return Fail(error);
   if (engine::GraphicsContext* graphics = platform->Graphics()) {
     world.AddHook(engine::FrameHook::Render, [graphics] {
       graphics->BindScreen();
       engine::ClearFramebuffer(engine::Color::FromBytes(0x1d, 0x24, 0x2b));
     });
   }
+
+  // Outside play the first scene loads at once, so a scene that cannot load stops the run here.
+  const bool loaded = options.scene.empty() ? world.LoadScene(0) : world.LoadScene(options.scene);
+  if (!loaded) return Fail("the scene '" + (options.scene.empty() ? std::string("boot") : options.scene) +
+                           "' could not be loaded (the log says why)");
 
   engine::Runner runner(world, *platform, options, /*realTime=*/!platform->IsHeadless());
   runner.beforeFrame = [&](double time, int64_t frame) { platform->FeedScript(time, frame); };

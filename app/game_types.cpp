@@ -1,0 +1,16 @@
+// One list of the subsystems whose classes scenes, templates and shared assets can name.
+#include "app/game_types.h"
+
+#include "game/audio/audio_types.h"
+#include "game/foundation/foundation_types.h"
+#include "game/input/register_input_types.h"
+
+namespace app {
+
+void RegisterGameTypes() {
+  game::RegisterFoundationTypes();
+  game::RegisterInputTypes();
+  game::RegisterAudioTypes();
+}
+
+}  // namespace app
