@@ -1,0 +1,63 @@
+// The build list as data: the game's own assets/build.json, and broken lists.
+#include <gtest/gtest.h>
+
+#include "tests/engine/data/data_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+class BuildList : public DataTest {};
+
+TEST_F(BuildList, TheGamesBuildListStartsWithBootAndGameAndEverySceneLoads) {
+  std::string error;
+  ASSERT_TRUE(InstallBuildList(world, MYCO_ASSET_DIR, error)) << error;
+  ASSERT_GE(world.BuildList().size(), 2u);
+  EXPECT_EQ(world.BuildList()[0].name, "Boot");
+  EXPECT_EQ(world.BuildList()[1].name, "Game");
+  for (const BuildEntry& entry : world.BuildList()) {
+    logged.clear();
+    EXPECT_TRUE(world.LoadScene(entry.name)) << (logged.empty() ? "" : logged.back());
+    EXPECT_EQ(world.ActiveScene().Name(), entry.name);
+    EXPECT_FALSE(world.ActiveScene().Roots().empty());
+  }
+}
+
+TEST_F(BuildList, LoadsScenesByNameInOrder) {
+  Write("build.json", R"({"type": "BuildList", "scenes": ["Boot", "Game"]})");
+  Write("scenes/Boot.json", R"({"type": "Scene", "objects": [{"name": "Starter"}]})");
+  Write("scenes/Game.json", R"({"type": "Scene", "objects": [{"name": "Level", "components": [{"type": "Counter"}]}]})");
+  std::string error;
+  ASSERT_TRUE(InstallBuildList(world, root_.string(), error)) << error;
+  EXPECT_EQ(world.BuildIndexOf("Game"), 1);
+  ASSERT_TRUE(world.LoadScene(0));
+  EXPECT_NE(world.FindObject("Starter"), nullptr);
+  ASSERT_TRUE(world.LoadScene("Game"));
+  EXPECT_EQ(world.FindObject("Starter"), nullptr);
+  EXPECT_NE(Get<Counter>("Level"), nullptr);
+}
+
+TEST_F(BuildList, BrokenListsAreRefused) {
+  struct Case {
+    const char* text;  // null: no build.json
+    const char* message;
+  } cases[] = {
+      {nullptr, "assets/build.json: no such file"},
+      {R"({"type": "BuildList", "scenes": []})",
+       "assets/build.json: \"scenes\" lists the scene names in build order, the boot scene first"},
+      {R"({"type": "BuildList", "scenes": ["Boot", "Boot"]})", "assets/build.json: the scene \"Boot\" is listed twice"},
+      {R"({"type": "BuildList", "scenes": ["../Boot"]})",
+       "assets/build.json: a scene name is a plain name such as \"Game\", got \"../Boot\""},
+      {R"({"type": "BuildList", "scenes": ["Nowhere"]})",
+       "assets/build.json: the scene \"Nowhere\" has no file assets/scenes/Nowhere.json"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(root_ / "build.json");
+    if (c.text) Write("build.json", c.text);
+    std::string error;
+    EXPECT_FALSE(InstallBuildList(world, root_.string(), error));
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing
