@@ -29,6 +29,7 @@ World::~World() {
   routines_.StopAll();
   for (auto& scene : scenes_)
     while (!scene->roots_.empty()) DestroyNow(*scene->roots_.back());
+  while (!systems_.empty()) systems_.pop_back();
   if (currentWorld == this) currentWorld = previous_;
 }
 

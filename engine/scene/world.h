@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/routine_scheduler.h"
@@ -125,6 +126,32 @@ class World {
 
   [[nodiscard]] size_t LiveComponentCount() const { return live_.size() - liveHoles_; }
 
+  // --- Systems -------------------------------------------------------------------------------------
+  /// A service another module keeps once per World (the plane physics, for one). Systems are
+  /// destroyed after every object of the World, in the reverse order they were made, so components
+  /// can still reach theirs while they are torn down.
+  class System {
+   public:
+    virtual ~System() = default;
+  };
+  /// The system of type T, made with T(World&) on first use.
+  template <class T>
+  T& GetSystem() {
+    static_assert(std::is_base_of_v<System, T>, "A World system derives from World::System");
+    if (T* found = FindSystem<T>()) return *found;
+    auto owned = std::make_unique<T>(*this);
+    T& made = *owned;
+    systems_.push_back({&kSystemKey<T>, std::move(owned)});
+    return made;
+  }
+  /// The system of type T if it has been made, else null.
+  template <class T>
+  [[nodiscard]] T* FindSystem() const {
+    for (const auto& s : systems_)
+      if (s.key == &kSystemKey<T>) return static_cast<T*>(s.system.get());
+    return nullptr;
+  }
+
  private:
   friend class SceneObject;
   friend class Component;
@@ -180,6 +207,14 @@ class World {
     std::unique_ptr<Hold> hold;
   };
   std::vector<PendingLoad> pendingLoads_;
+
+  template <class T>
+  static constexpr char kSystemKey = 0;  // its address names the system type
+  struct SystemSlot {
+    const void* key;
+    std::unique_ptr<System> system;
+  };
+  std::vector<SystemSlot> systems_;
 
   double physicsAccumulator_ = 0;
   bool playing_ = false;
