@@ -16,7 +16,8 @@ enum class TweenValue : uint8_t;
 
 /// One per World (World::GetSystem<TweenSystem>()); Tween:: in tween.h is the short way in.
 /// - Targets are held by handle: once the target object (or the owner given with accessors) is
-///   destroyed, the tween dies silently at its next step, without callbacks.
+///   destroyed, the tween dies silently at its next step, without callbacks. A deactivated target
+///   keeps moving; only destruction ends its tweens.
 /// - A duration of 0 jumps to the end value and completes on the tween's first step.
 /// - Accessors with a null owner live until the tween ends or is killed: the caller keeps what they
 ///   capture alive.
