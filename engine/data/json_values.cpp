@@ -28,6 +28,13 @@ class FieldScope {
   size_t size_;
 };
 
+// "[3]", for a list element's place in a message.
+std::string Indexed(size_t i) {
+  std::string piece(1, '[');
+  piece.append(std::to_string(i)).push_back(']');
+  return piece;
+}
+
 [[noreturn]] void Expected(const Where& where, const std::string& what, const Json& got) {
   where.Fail("expected " + what + ", got " + Shown(got));
 }
@@ -106,7 +113,7 @@ Curve ReadCurve(const Json& j, DataContext& ctx) {
   if (!j.is_array()) Expected(where, "a list of keys ({\"time\", \"value\", \"inTangent\", \"outTangent\"})", j);
   Curve curve{std::vector<Keyframe>{}};
   for (size_t i = 0; i < j.size(); ++i) {
-    FieldScope scope(where, "[" + std::to_string(i) + "]");
+    FieldScope scope(where, Indexed(i));
     const Json& k = j[i];
     if (!k.is_object()) Expected(where, "a key ({\"time\": t, \"value\": v})", k);
     CheckKeys(k, {"time", "value", "inTangent", "outTangent"}, where, "a curve key");
@@ -397,7 +404,7 @@ void ReadValue(const Json& j, void* dst, const ValueType& type, DataContext& ctx
       const ValueType& element = type.element();
       type.listResize(dst, j.size());
       for (size_t i = 0; i < j.size(); ++i) {
-        FieldScope scope(where, "[" + std::to_string(i) + "]");
+        FieldScope scope(where, Indexed(i));
         ReadValue(j[i], type.listAt(dst, i), element, ctx);
       }
       return;
@@ -413,7 +420,7 @@ void ReadValue(const Json& j, void* dst, const ValueType& type, DataContext& ctx
       auto& list = *static_cast<EventList*>(dst);
       list.MutableEntries().clear();
       for (size_t i = 0; i < j.size(); ++i) {
-        FieldScope scope(where, "[" + std::to_string(i) + "]");
+        FieldScope scope(where, Indexed(i));
         ReadEventEntry(j[i], list, ctx);
       }
       return;
@@ -459,7 +466,7 @@ Json WriteValue(const void* src, const ValueType& type, DataContext& ctx) {
       const ValueType& element = type.element();
       void* mutableSrc = const_cast<void*>(src);  // listAt is shared by readers; nothing is written here
       for (size_t i = 0, n = type.listSize(src); i < n; ++i) {
-        FieldScope scope(ctx.where, "[" + std::to_string(i) + "]");
+        FieldScope scope(ctx.where, Indexed(i));
         list.push_back(WriteValue(type.listAt(mutableSrc, i), element, ctx));
       }
       return list;
@@ -469,7 +476,7 @@ Json WriteValue(const void* src, const ValueType& type, DataContext& ctx) {
       Json list = Json::array();
       const auto& entries = static_cast<const EventList*>(src)->Entries();
       for (size_t i = 0; i < entries.size(); ++i) {
-        FieldScope scope(ctx.where, "[" + std::to_string(i) + "]");
+        FieldScope scope(ctx.where, Indexed(i));
         list.push_back(WriteEventEntry(entries[i], ctx));
       }
       return list;

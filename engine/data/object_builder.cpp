@@ -249,8 +249,9 @@ class Builder {
       if (slash != std::string::npos) {
         BuildFile& inner = *o.instance->instanceOf;
         inner.where = scope.where;
-        target = inner.FindPath(root->fileName + "/" + key.substr(0, slash));
-        scope.where.object += "/" + key.substr(0, slash);
+        const std::string under = key.substr(0, slash);
+        target = inner.FindPath(root->fileName + '/' + under);
+        scope.where.object.append(1, '/').append(under);
       }
       // A template's object may itself be an instance of another template, which holds the components.
       while (target->instanceOf) target = target->instanceOf->roots.front();
