@@ -60,7 +60,9 @@ struct BuildFile final : DataContext {
       if (slash == std::string_view::npos) return at;
       start = slash + 1;
       // Inside a template instance, the path goes on among the template's own objects.
-      among = at->instanceOf ? &at->instanceOf->roots.front()->children : &at->children;
+      const BuildNode* holder = at;
+      while (holder->instanceOf) holder = holder->instanceOf->roots.front();
+      among = &holder->children;
     }
   }
 

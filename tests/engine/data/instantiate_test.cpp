@@ -98,8 +98,11 @@ TEST_F(Instantiating, TemplatesInScenesTakeOverridesAndCanBeReachedByPath) {
   Write("templates/Pair.json", R"({"type": "Template", "root": {"name": "Pair", "children": [
       {"template": "templates/Cell.json", "name": "Left", "overrides": {"Counter": {"hits": 7}}},
       {"template": "templates/Cell.json", "name": "Right", "position": [2, 0, 0]}]}})");
+  // A template whose root is itself a template instance.
+  Write("templates/Wrapped.json", R"({"type": "Template", "root": {"template": "templates/Cell.json", "name": "Wrapped"}})");
   Write("scenes/Farm.json", R"({"type": "Scene", "objects": [
     {"template": "templates/Pair.json", "overrides": {"Left/Kinds": {"i": 5}, "Right/Eye/Counter": {"hits": 3}}},
+    {"template": "templates/Wrapped.json", "overrides": {"Eye/Counter": {"hits": 9}, "Kinds": {"counter": "Wrapped/Eye"}}},
     {"name": "Watcher", "components": [{"type": "Kinds", "fields": {"object": "Pair/Right/Eye", "counter": "Pair/Left"}}]}
   ]})");
   ASSERT_EQ(LoadScene("Farm"), "");
@@ -118,6 +121,10 @@ TEST_F(Instantiating, TemplatesInScenesTakeOverridesAndCanBeReachedByPath) {
   const Kinds& watcher = *Get<Kinds>("Watcher");
   EXPECT_EQ(watcher.object.Get(), right->Find("Eye"));
   EXPECT_EQ(watcher.counter.Get(), left->GetComponent<Counter>());
+  SceneObject* wrapped = world.FindObject("Wrapped");
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_EQ(wrapped->Find("Eye")->GetComponent<Counter>()->hits, 9);
+  EXPECT_EQ(wrapped->GetComponent<Kinds>()->counter.Get(), wrapped->Find("Eye")->GetComponent<Counter>());
 
   std::string error;
   Template* cell = LoadAsset<Template>("templates/Cell.json", error);
