@@ -335,6 +335,7 @@ void World::PhysicsStep() {
   RunFirstRuns();
   DispatchLive(&Component::OnPhysicsStep);
   routines_.ResumePhysicsStep();
+  RunHooks(FrameHook::BeforeSimulation);
   RunHooks(FrameHook::PhysicsStep);
   clock_.EndPhysicsStep();
 }
@@ -362,17 +363,33 @@ void World::FlushDestroyed() {
 
 World::HookId World::AddHook(FrameHook hook, std::function<void()> fn) {
   const HookId id = nextHookId_++;
-  hooks_[static_cast<int>(hook)].push_back({id, std::move(fn)});
+  // A system made on first use inside a hook must not move the list that is running.
+  if (runningHooks_ > 0)
+    hooksAddedWhileRunning_.push_back({hook, {id, std::move(fn)}});
+  else
+    hooks_[static_cast<int>(hook)].push_back({id, std::move(fn)});
   return id;
 }
 
 void World::RemoveHook(HookId id) {
-  for (auto& list : hooks_) std::erase_if(list, [&](const Hook& h) { return h.id == id; });
+  // Marked, not erased: removal may happen from inside a running hook, even the hook itself.
+  for (auto& list : hooks_)
+    for (Hook& h : list)
+      if (h.id == id) h.removed = true;
+  std::erase_if(hooksAddedWhileRunning_, [&](const auto& p) { return p.second.id == id; });
+  if (runningHooks_ == 0)
+    for (auto& list : hooks_) std::erase_if(list, [](const Hook& h) { return h.removed; });
 }
 
 void World::RunHooks(FrameHook hook) {
   auto& list = hooks_[static_cast<int>(hook)];
-  for (size_t i = 0; i < list.size(); ++i) list[i].fn();
+  ++runningHooks_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!list[i].removed) list[i].fn();
+  if (--runningHooks_ > 0) return;
+  for (auto& [at, h] : hooksAddedWhileRunning_) hooks_[static_cast<int>(at)].push_back(std::move(h));
+  hooksAddedWhileRunning_.clear();
+  for (auto& l : hooks_) std::erase_if(l, [](const Hook& h) { return h.removed; });
 }
 
 void World::SendAppPause(bool paused) {

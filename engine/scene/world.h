@@ -19,7 +19,8 @@ class Clock;
 /// Where systems outside the scene module (physics, tweens, rendering, input) join the frame.
 enum class FrameHook : uint8_t {
   BeginFrame,   // after the clock advanced, before any physics step: read input
-  PhysicsStep,  // in each physics step, after the components' step and physics routines: simulate
+  BeforeSimulation,  // in each physics step, after the components' step and physics routines: physics tweens
+  PhysicsStep,  // in each physics step, after BeforeSimulation: simulate and report contacts
   AfterRoutines,// after the frame step and the routines: frame-stepped tweens
   Render,       // after the after-frame step
   EndOfFrame,   // after the end-of-frame routines and destruction
@@ -28,7 +29,7 @@ enum class FrameHook : uint8_t {
 
 /// One frame, in this order:
 ///   clock; BeginFrame hooks; first runs; physics steps as the scaled time asks (each: first runs,
-///   OnPhysicsStep, physics-step routines, PhysicsStep hooks); first runs; OnFrame; routines;
+///   OnPhysicsStep, physics-step routines, BeforeSimulation hooks, PhysicsStep hooks); first runs; OnFrame; routines;
 ///   AfterRoutines hooks; OnAfterFrame; Render hooks; end-of-frame routines; destruction of what was
 ///   destroyed during the frame; activation of a finished background load; EndOfFrame hooks.
 class World {
@@ -118,6 +119,7 @@ class World {
   float maximumDeltaTime = 1.0f / 3.0f;
 
   using HookId = uint32_t;
+  /// Hooks of one moment run in the order added; one added while its moment runs starts next time.
   HookId AddHook(FrameHook hook, std::function<void()> fn);
   void RemoveHook(HookId id);
 
@@ -196,8 +198,11 @@ class World {
   struct Hook {
     HookId id;
     std::function<void()> fn;
+    bool removed = false;
   };
   std::vector<Hook> hooks_[static_cast<int>(FrameHook::Count)];
+  std::vector<std::pair<FrameHook, Hook>> hooksAddedWhileRunning_;
+  int runningHooks_ = 0;
   HookId nextHookId_ = 1;
 
   struct PendingLoad {

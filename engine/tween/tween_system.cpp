@@ -38,7 +38,7 @@ TweenSystem::TweenSystem(World& world) : world_(world), id_(static_cast<uint32_t
   Systems().push_back(this);
   frameTime_ = world.GetClock().time();
   hooks_[0] = world.AddHook(FrameHook::BeginFrame, [this] { frameTime_ = world_.GetClock().time(); });
-  hooks_[1] = world.AddHook(FrameHook::PhysicsStep, [this] { Step(true); });
+  hooks_[1] = world.AddHook(FrameHook::BeforeSimulation, [this] { Step(true); });
   hooks_[2] = world.AddHook(FrameHook::AfterRoutines, [this] { Step(false); });
 }
 

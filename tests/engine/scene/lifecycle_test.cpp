@@ -189,3 +189,23 @@ TEST_F(Lifecycle, ExceptionEndsOnlyThatCallback) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(Lifecycle, HooksRunInTheirMomentAndMayChangeTheListWhileRunning) {
+  World::HookId self = 0;
+  self = world.AddHook(FrameHook::Render, [&] {
+    calls.push_back("render");
+    world.RemoveHook(self);
+    world.AddHook(FrameHook::Render, [&] { calls.push_back("added"); });
+  });
+  world.AddHook(FrameHook::BeforeSimulation, [&] { calls.push_back("tweens"); });
+  world.AddHook(FrameHook::PhysicsStep, [&] { calls.push_back("simulate"); });
+  world.RunFrame(0.02f);
+  world.RunFrame(0.005f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"tweens", "simulate", "render", "added"}));
+}
+
+}  // namespace
+}  // namespace engine::testing
