@@ -67,6 +67,7 @@ TEST_F(TouchManagerTest, DiagonalStrokeIsHorizontal) {
 }
 
 struct ReleaseCase {
+  const char* name;
   bool restriction;
   V end;
   const char* expected;
@@ -85,10 +86,11 @@ TEST_P(DragRestriction, TellsTapFromDrag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, DragRestriction,
-                         ::testing::Values(ReleaseCase{false, V(900, 900), "tap"},
-                                           ReleaseCase{true, V(200, 150), "tap"},     // exactly 0.1 × width across
-                                           ReleaseCase{true, V(201, 100), "drag"},
-                                           ReleaseCase{true, V(100, 301), "drag"}));  // over 0.1 × height up
+                         ::testing::Values(ReleaseCase{"NoRestriction", false, V(900, 900), "tap"},
+                                           ReleaseCase{"ExactlyTheThreshold", true, V(200, 150), "tap"},
+                                           ReleaseCase{"PastItAcross", true, V(201, 100), "drag"},
+                                           ReleaseCase{"PastItUp", true, V(100, 301), "drag"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TouchManagerTest, PinchNeedsMovementAboveATenthOfAPixel) {
   settings.useTwoFingerTouch = true;
