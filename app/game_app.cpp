@@ -39,6 +39,9 @@ int RunGame(const engine::RunOptions& options) {
   if (!platform) return Fail(error);
   if (!options.inputScript.empty() && !platform->LoadInputScript(options.inputScript, error)) return Fail(error);
 
+  // A headless run is a test or a tool: keep time on the silent device rather than probe for speakers.
+  if (platform->IsHeadless()) engine::AudioDevice::ForceSilent(true);
+
   engine::Clock& clock = engine::GameClock();
   engine::World world(clock);
   engine::WorldAudio audio(world);

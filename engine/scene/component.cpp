@@ -1,11 +1,32 @@
 // Component plumbing: enabling, routines, and the path back to the object and the World.
 #include "engine/scene/component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/scene/world.h"
 
 namespace engine {
 
 Component::~Component() = default;
+
+std::string_view Component::TypeName() const {
+  // Demangled once per class and kept, so log lines name "game::Mushroom" rather than a mangled symbol.
+  static std::unordered_map<std::type_index, std::string> names;
+  const std::type_index type(typeid(*this));
+  auto it = names.find(type);
+  if (it == names.end()) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    it = names.emplace(type, status == 0 && demangled ? demangled : type.name()).first;
+    std::free(demangled);
+  }
+  return it->second;
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::GetWorld() const { return owner_->GetWorld(); }

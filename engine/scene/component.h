@@ -51,8 +51,8 @@ class Component : public Object {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
-  /// The class name, for logs and data files; registered types override it through the data layer.
-  [[nodiscard]] virtual std::string_view TypeName() const { return "Component"; }
+  /// The class name, for logs: the C++ class name unless a class says otherwise.
+  [[nodiscard]] virtual std::string_view TypeName() const;
 
  protected:
   virtual void OnCreated() {}
