@@ -196,7 +196,9 @@ struct EngineWorld {
     std::vector<SceneObject*> containers;
     std::vector<float> solidArea(static_cast<size_t>(bodies), 0);
     for (int i = 0; i < bodies; ++i) {
-      SceneObject* c = world.CreateObject("container" + std::to_string(i), colony);
+      std::string name = "container";
+      name += std::to_string(i);
+      SceneObject* c = world.CreateObject(std::move(name), colony);
       RigidBody* body = c->AddComponent<RigidBody>();
       body->SetLinearDrag(1);
       containers.push_back(c);

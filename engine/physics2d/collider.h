@@ -69,7 +69,6 @@ class Collider : public Component {
   uint32_t serial_ = 0;     // creation order, for stable query results
   uint32_t contactId_ = 0;  // new each time the shape joins a body; names its contact pairs
   int dirtyIndex_ = -1;     // slot in the physics world's list of shapes to build
-  float planeZ_ = 0;        // the world z of the object when the shape was built
 
   bool isTrigger_ = false;
   Vector2 offset_{};

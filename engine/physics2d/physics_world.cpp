@@ -242,7 +242,6 @@ void PhysicsWorld::BuildShape(Collider& c) {
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.fixture_ = target->CreateFixture(&def);
   c.body_ = body;
-  c.planeZ_ = c.transform().Position().z;
 
   if (body) {
     MarkMassDirty(*body);

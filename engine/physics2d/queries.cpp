@@ -150,12 +150,13 @@ bool PhysicsWorld::Raycast(const Ray& ray, float distance, LayerMask mask, Rayca
   QueryBox(impl_->world, box, [&](b2Fixture* f) {
     if (!Passes(f, mask, triggers)) return;
     Collider* c = ColliderOf(f);
-    const float t = (c->planeZ_ - ray.origin.z) / d.z;
+    const float z = c->transform().Position().z;  // read now: a body moved in depth keeps its shapes
+    const float t = (z - ray.origin.z) / d.z;
     if (t < 0 || t > distance) return;
     const Vector3 p = ray.origin + d * t;
     if (!f->TestPoint(b2Vec2(p.x, p.y))) return;
     if (found && (t > best.distance || (t == best.distance && c->serial_ > best.collider->serial_))) return;
-    best = {c, c->AttachedBody(), {p.x, p.y, c->planeZ_}, {}, t};
+    best = {c, c->AttachedBody(), {p.x, p.y, z}, {}, t};
     found = true;
   });
   if (found) hit = best;

@@ -22,7 +22,8 @@ class RigidBody;
 /// by `damper`. The distance never leaves [minDistance, maxDistance] (a maximum of 0 sets no limit).
 /// When the force holding it passes breakForce, the joint breaks: the break handlers run, in the order
 /// added, after the step's contact callbacks, and the component is destroyed.
-/// Settings are read when the joint starts; change them on a disabled joint, or re-enable it.
+/// Settings are read when the joint starts (re-enable it to apply changes), except breakForce, which is
+/// checked after every step.
 class SpringJoint final : public Component {
  public:
   ~SpringJoint() override;

@@ -115,6 +115,16 @@ TEST_F(PhysicsTest, ARayInSpaceMeetsEachColliderAtItsOwnPlane) {
   EXPECT_FALSE(Physics().Raycast(Ray{{1, 2, -10}, {0, 0, -1}}, 500, kEveryLayer, hit)) << "facing away";
   EXPECT_FALSE(Physics().Raycast(Ray{{30, 0, -10}, {0, 0, 1}}, 500, kEveryLayer, hit)) << "off the plane's edge";
   EXPECT_TRUE(Physics().Raycast(Ray{{1, 2, -10}, {0, 0, 1}}, 500, LayerBit(8), hit));
+
+  // A body carries its colliders' planes when code moves it in depth.
+  SceneObject* mover = Object("mover", {-5, 0});
+  Body(mover, BodyKind::Kinematic);
+  Circle(Object("disc", {-5, 0}, mover), 0.5f);
+  mover->transform().SetPosition({-5, 0, -4});
+  ASSERT_TRUE(Physics().Raycast(Ray{{-5, 0, -10}, {0, 0, 1}}, 500, kEveryLayer, hit));
+  EXPECT_EQ(hit.collider->Owner().Name(), "disc");
+  EXPECT_EQ(hit.point.z, -4);
+  EXPECT_NEAR(hit.distance, 6, 1e-4);
 }
 
 }  // namespace
