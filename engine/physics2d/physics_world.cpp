@@ -294,7 +294,8 @@ void PhysicsWorld::AddBody(RigidBody& b) {
 void PhysicsWorld::RemoveBody(RigidBody& b) {
   if (!b.body_) return;
   // Its colliders move to the next body up (or become static) before the next step.
-  std::vector<Collider*> moved;
+  std::vector<Collider*>& moved = movedScratch_;
+  moved.clear();
   for (b2Fixture* f = b.body_->GetFixtureList(); f; f = f->GetNext()) moved.push_back(ColliderOf(f));
   if (b.lock_) {
     impl_->world.DestroyJoint(b.lock_);
@@ -308,6 +309,7 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     c->body_ = nullptr;
     MarkDirty(*c);
   }
+  moved.clear();
   if (b.massDirty_) {
     std::erase(massDirty_, &b);
     b.massDirty_ = false;

@@ -30,6 +30,8 @@ class SpringJoint;
 /// Contacts ended by a removal (a collider disabled, deactivated or destroyed, a body going away) are
 /// delivered at once, while both colliders still exist. Callbacks may move, deactivate or destroy
 /// objects; shape changes they cause apply before the next step or query.
+/// Two shapes meet only when at least one of them is on a dynamic body: a kinematic or static
+/// trigger reports dynamic colliders, never static or kinematic ones.
 /// Main thread only. Gravity is (0, 0) unless set.
 class PhysicsWorld final : public World::System {
  public:
@@ -138,6 +140,7 @@ class PhysicsWorld final : public World::System {
   };
   std::vector<Broken> broken_;
   std::vector<Collider*> overlapScratch_;
+  std::vector<Collider*> movedScratch_;
   std::vector<RaycastHit> hitScratch_;
 };
 
