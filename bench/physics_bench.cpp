@@ -262,7 +262,9 @@ void Compare(int n, int bodies, const char* name) {
   std::printf("step_ms_%d_%s: %.4f\n", n, name, 1000 * bestOurs / steps);
   std::printf("raw_step_ms_%d_%s: %.4f\n", n, name, 1000 * bestRaw / steps);
   std::printf("step_ratio_%d_%s: %.2f\n", n, name, bestOurs / bestRaw);
-  std::printf("ball_travel_%d_%s: %.2f (raw %.2f)\n", n, name, ours.BallX() - BallStart().x, raw.BallX() - BallStart().x);
+  // Equal travel shows both loops simulated the same thing.
+  std::printf("ball_travel_%d_%s: %.2f\n", n, name, ours.BallX() - BallStart().x);
+  std::printf("raw_ball_travel_%d_%s: %.2f\n", n, name, raw.BallX() - BallStart().x);
 #ifndef MYCO_NO_ALLOC_COUNT
   const double total = static_cast<double>(rounds * steps);
   std::printf("allocs_per_step_%d_%s: %.2f\n", n, name, static_cast<double>(ourAllocations) / total);
