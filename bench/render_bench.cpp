@@ -1,24 +1,46 @@
 // Frame cost of the renderer offscreen at 1080 x 2340 (software GL in CI): a clear-only frame, a frame
-// of 1 000 sprites and a frame of 200 text lines. glFinish ends every frame so the GPU work counts.
+// of 1 000 sprites, the same through 1 000 sprite renderer components and a camera, and a frame of
+// 200 text lines. glFinish ends every frame so the GPU work counts.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/material.h"
+#include "engine/render/render_system.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/sprite_batch.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/text_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+// Counts heap allocations, so the figures show that steady frames allocate nothing.
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 constexpr int kWidth = 1080, kHeight = 2340;
 constexpr int kWarmup = 5, kFrames = 40;
 
@@ -28,12 +50,12 @@ double MeanFrameMs(engine::GraphicsContext& ctx, Frame frame) {
     frame();
     ctx.Finish();
   }
-  const auto start = Clock::now();
+  const auto start = WallClock::now();
   for (int i = 0; i < kFrames; ++i) {
     frame();
     ctx.Finish();
   }
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFrames;
+  return std::chrono::duration<double, std::milli>(WallClock::now() - start).count() / kFrames;
 }
 
 int Fail(const std::string& why) {
@@ -106,6 +128,33 @@ int main() {
     for (const SpriteQuad& q : sprites) batch.Draw(q);
     spriteDrawCalls = batch.End();
   });
+
+  // The component path: the same sprites as SpriteRenderers seen by an orthographic camera.
+  engine::Clock gameClock;
+  World world(gameClock);
+  RenderSystem& render = world.GetSystem<RenderSystem>();
+  render.Attach(*ctx, shaders);
+  SceneObject* cameraObject = world.CreateObject("Camera");
+  cameraObject->transform().SetPosition({kWidth / 2.0f, kHeight / 2.0f, -10});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->projection = CameraProjection::Orthographic;
+  camera->orthographicSize = kHeight / 2.0f;
+  camera->backgroundColor = {0.1f, 0.1f, 0.15f, 1};
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    SceneObject* o = world.CreateObject("Cell");
+    o->transform().SetPosition({float((i * 7919) % kWidth), float((i * 104729) % kHeight), 0});
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    sprite->sprite.texture = cell;
+    sprite->sprite.pixelsPerUnit = 64.0f / 80.0f;
+    sprite->SetSharedMaterial(spriteMat);
+    sprite->sortingOrder = int(i % 4);
+  }
+  const double renderersMs = MeanFrameMs(*ctx, [&] { render.RenderFrame(); });
+  const long allocationsBefore = allocations.load();
+  for (int f = 0; f < kFrames; ++f) render.RenderFrame();
+  const double renderersAllocs = double(allocations.load() - allocationsBefore) / kFrames;
+  const int renderersDrawCalls = render.LastFrameStats().drawCalls;
+
   const double textMs = MeanFrameMs(*ctx, [&] {
     ctx->BindScreen();
     ClearFramebuffer({0.1f, 0.1f, 0.15f, 1});
@@ -114,20 +163,24 @@ int main() {
     textDrawCalls = textRenderer.End();
   });
   // Labels keep their layout until their text changes; this is the cost when all 200 change at once.
-  const auto layoutStart = Clock::now();
+  const auto layoutStart = WallClock::now();
   for (int f = 0; f < kFrames; ++f)
     for (size_t i = 0; i < lines.size(); ++i)
       lines[i].Build("Level 12: <color=#FFD040>345</color> cells, <b>3 stars</b>", style, {20, 20, kWidth - 40.0f, 40});
-  const double layoutMs = std::chrono::duration<double, std::milli>(Clock::now() - layoutStart).count() / kFrames;
+  const double layoutMs = std::chrono::duration<double, std::milli>(WallClock::now() - layoutStart).count() / kFrames;
 
   std::printf("renderer: %s\n", ctx->Describe().c_str());
   std::printf("clear_ms: %.3f\n", clearMs);
   std::printf("sprites_1000_ms: %.3f\n", spritesMs);
   std::printf("sprites_1000_draw_calls: %d\n", spriteDrawCalls);
+  std::printf("sprite_renderers_1000_ms: %.3f\n", renderersMs);
+  std::printf("sprite_renderers_1000_draw_calls: %d\n", renderersDrawCalls);
+  std::printf("sprite_renderers_1000_allocations_per_frame: %.2f\n", renderersAllocs);
   std::printf("text_200_ms: %.3f\n", textMs);
   std::printf("text_200_draw_calls: %d\n", textDrawCalls);
   std::printf("text_200_layout_ms: %.3f\n", layoutMs);
   std::printf("sprites_1000_vs_clear: %.2f\n", spritesMs / clearMs);
+  std::printf("sprite_renderers_1000_vs_clear: %.2f\n", renderersMs / clearMs);
   std::printf("text_200_vs_clear: %.2f\n", textMs / clearMs);
   return 0;
 }
