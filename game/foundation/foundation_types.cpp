@@ -2,6 +2,8 @@
 #include "game/foundation/foundation_types.h"
 
 #include "engine/data/reflection.h"
+#include "game/foundation/chronometer.h"
+#include "game/foundation/delayed_call_runner.h"
 #include "game/foundation/game_event.h"
 #include "game/foundation/game_event_listener.h"
 #include "game/foundation/references.h"
@@ -20,6 +22,14 @@ void RegisterFoundationTypes() {
   engine::RegisterType<BoolReference>("BoolReference");
   engine::RegisterType<GameEvent>("GameEvent");
   engine::RegisterType<GameEventListener>("GameEventListener");
+  engine::RegisterEnum<TimeEvents::TimerMode>("TimeEvents.TimerMode",
+                                              {{"FromStart", TimeEvents::TimerMode::FromStart},
+                                               {"FromEnd", TimeEvents::TimerMode::FromEnd},
+                                               {"WholeDurationRatioFromStart", TimeEvents::TimerMode::WholeDurationRatioFromStart},
+                                               {"WholeDurationRatioFromEnd", TimeEvents::TimerMode::WholeDurationRatioFromEnd}});
+  engine::RegisterType<TimeEvents>("TimeEvents");
+  engine::RegisterType<Chronometer>("Chronometer");
+  engine::RegisterType<DelayedCallRunner>("DelayedCallRunner");
 }
 
 }  // namespace game
