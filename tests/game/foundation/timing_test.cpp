@@ -32,6 +32,8 @@ class Timing : public ::testing::Test {
   void RunFrames(int n, float dt) {
     for (int i = 0; i < n; ++i) world.RunFrame(dt);
   }
+  // Shared assets outlive the scene, as in the game: declared before the World.
+  GameEvent end, halfway, nearEnd;
   engine::World world{engine::GameClock()};
 };
 
@@ -49,7 +51,6 @@ TEST_F(Timing, RunEndsOnTheFrameThatPassesItsDuration) {
   FloatVariable remaining;
   chrono->ChronoRemainingTimeRef.UseConstant = false;
   chrono->ChronoRemainingTimeRef.Variable = &remaining;
-  GameEvent end;
   int ends = 0;
   Listen(end, ends);
   chrono->StartChrono(10);
@@ -79,7 +80,6 @@ TEST_F(Timing, MomentsAreRaisedOnceAcrossRestarts) {
   RunFrames(21, 0.5f);  // past the end: a FromEnd moment at 0 fires at the latest then
   EXPECT_TRUE(chrono->timeEvents[1].HasBeenCalled());
 
-  GameEvent halfway, nearEnd;
   chrono->timeEvents[0].gEvent = &halfway;
   TimeEvents fresh;
   fresh.timerMode = TimeEvents::TimerMode::FromEnd;
