@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, DragRestriction,
                                            ReleaseCase{"ExactlyTheThreshold", true, V(200, 150), "tap"},
                                            ReleaseCase{"PastItAcross", true, V(201, 100), "drag"},
                                            ReleaseCase{"PastItUp", true, V(100, 301), "drag"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TouchManagerTest, PinchNeedsMovementAboveATenthOfAPixel) {
   settings.useTwoFingerTouch = true;
