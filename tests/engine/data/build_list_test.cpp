@@ -8,18 +8,14 @@ namespace {
 
 class BuildList : public DataTest {};
 
-TEST_F(BuildList, TheGamesBuildListStartsWithBootAndGameAndEverySceneLoads) {
+// That every scene of the game's list loads is checked where the game's classes are registered
+// (tests/scenario); here only the order the game relies on.
+TEST_F(BuildList, TheGamesBuildListStartsWithBootAndGame) {
   std::string error;
   ASSERT_TRUE(InstallBuildList(world, MYCO_ASSET_DIR, error)) << error;
   ASSERT_GE(world.BuildList().size(), 2u);
   EXPECT_EQ(world.BuildList()[0].name, "Boot");
   EXPECT_EQ(world.BuildList()[1].name, "Game");
-  for (const BuildEntry& entry : world.BuildList()) {
-    logged.clear();
-    EXPECT_TRUE(world.LoadScene(entry.name)) << (logged.empty() ? "" : logged.back());
-    EXPECT_EQ(world.ActiveScene().Name(), entry.name);
-    EXPECT_FALSE(world.ActiveScene().Roots().empty());
-  }
 }
 
 TEST_F(BuildList, LoadsScenesByNameInOrder) {
