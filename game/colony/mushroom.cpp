@@ -152,17 +152,20 @@ void Mushroom::OnPhysicsStep() {
 void Mushroom::Grow(float dt) {
   const float speed = GrowSpeed();
   growPerFrame = speed * dt;
-  if (growPerFrame > 1) {
-    const int attempts = engine::RoundToInt(growPerFrame);
-    for (int i = 0; i < attempts; ++i) TryGrowOnCell();
-    return;
+  const int attempts = GrowthAttempts(speed, dt, growTimer);
+  for (int i = 0; i < attempts; ++i) TryGrowOnCell();
+}
+
+int Mushroom::GrowthAttempts(float growSpeed_, float stepDuration, float& growTimer_) {
+  const float perStep = growSpeed_ * stepDuration;
+  if (perStep > 1) return engine::RoundToInt(perStep);  // the timer is left alone
+  if (growSpeed_ <= 0) return 0;                        // a zero (or negative) speed never grows
+  growTimer_ += stepDuration;
+  if (growTimer_ > 1 / growSpeed_) {
+    growTimer_ = 0;
+    return 1;
   }
-  if (speed <= 0) return;  // a zero (or negative) speed never grows
-  growTimer += dt;
-  if (growTimer > 1 / speed) {
-    growTimer = 0;
-    TryGrowOnCell();
-  }
+  return 0;
 }
 
 void Mushroom::TryGrowOnCell() {

@@ -95,6 +95,11 @@ class Mushroom : public engine::Component {
   /// Deactivates every container but container 0.
   void HideOtherGroups();
 
+  /// Growth attempts in one physics step of `stepDuration` at `growSpeed` attempts per second: the
+  /// rounded count when that makes more than one a step, else one each time `growTimer` (carried
+  /// from step to step) passes 1 / growSpeed.
+  [[nodiscard]] static int GrowthAttempts(float growSpeed, float stepDuration, float& growTimer);
+
   /// "group00(3,7,)" and so on, one line per group, cells by their index.
   [[nodiscard]] static std::string GroupsToString(const std::vector<std::vector<MushroomCell*>>& groups);
 
