@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/renderer_types.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -229,6 +230,10 @@ void Animator::Step(float deltaTime) {
   if (const AnimatorState& s = controller_->states[size_t(state_)]; s.loop && time_ >= s.duration)
     time_ = std::fmod(time_, s.duration);
   if (!TryTransitions()) Apply();
+}
+
+void Animator::OnCreated() {
+  if (controllerAsset && !controller_) SetController(controllerAsset->Controller());
 }
 
 void Animator::OnAfterFrame() {

@@ -16,6 +16,8 @@
 namespace engine {
 
 class Animator;
+class AnimatorControllerAsset;
+template <class T> class TypeBuilder;
 class SceneObject;
 
 /// Writes one float into an object: a registered property such as "localScale" or "active".
@@ -31,6 +33,7 @@ struct AnimatorTrack {
   std::string target;    // path below the animator's object ("Panel/Title"); empty: the object itself
   std::string property;  // a registered property name
   Curve curve;
+  static void Describe(TypeBuilder<AnimatorTrack>& type);
 };
 
 struct AnimatorState {
@@ -40,6 +43,7 @@ struct AnimatorState {
   std::vector<AnimatorTrack> tracks;
   /// Called after the tracks each time the state is applied, with the normalised time (0..1).
   std::function<void(Animator& animator, float normalizedTime)> apply;
+  static void Describe(TypeBuilder<AnimatorState>& type);  // all but `apply`, which only code can give
 };
 
 enum class AnimatorParameterType : uint8_t { Bool, Trigger };
@@ -48,6 +52,7 @@ struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Bool;
   bool defaultValue = false;  // bools only
+  static void Describe(TypeBuilder<AnimatorParameter>& type);
 };
 
 enum class AnimatorConditionMode : uint8_t {
@@ -59,6 +64,7 @@ enum class AnimatorConditionMode : uint8_t {
 struct AnimatorCondition {
   std::string parameter;
   AnimatorConditionMode mode = AnimatorConditionMode::IsTrue;
+  static void Describe(TypeBuilder<AnimatorCondition>& type);
 };
 
 struct AnimatorTransition {
@@ -67,6 +73,7 @@ struct AnimatorTransition {
   std::vector<AnimatorCondition> conditions;  // all must hold
   bool hasExitTime = false;
   float exitTime = 1;  // with hasExitTime: the normalised time of `from` after which it may be taken
+  static void Describe(TypeBuilder<AnimatorTransition>& type);
 };
 
 /// The states, parameters and transitions an Animator runs; shared by every animator that uses it.
@@ -95,6 +102,8 @@ class Animator : public Component {
  public:
   float speed = 1;
   bool useUnscaledTime = false;
+  /// A controller from a data file, set when the animator is first created.
+  AnimatorControllerAsset* controllerAsset = nullptr;
 
   /// Starts over in the first state, with the parameters at their defaults. An invalid controller is
   /// refused (false, the error logged) and the animator keeps its old one.
@@ -117,8 +126,10 @@ class Animator : public Component {
   void Step(float deltaTime);
 
   [[nodiscard]] std::string_view TypeName() const override { return "Animator"; }
+  static void Describe(TypeBuilder<Animator>& type);
 
  protected:
+  void OnCreated() override;
   void OnAfterFrame() override;
 
  private:

@@ -13,6 +13,7 @@
 namespace engine {
 
 class RenderSystem;
+template <class T> class TypeBuilder;
 class RenderTarget;
 class Texture;
 
@@ -80,6 +81,7 @@ class Camera : public Component {
   [[nodiscard]] static Camera* Main();
 
   [[nodiscard]] std::string_view TypeName() const override { return "Camera"; }
+  static void Describe(TypeBuilder<Camera>& type);
 
  protected:
   void OnEnabled() override;

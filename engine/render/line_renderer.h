@@ -10,6 +10,8 @@
 
 namespace engine {
 
+template <class T> class TypeBuilder;
+
 /// - Points are in world space, or in the object's local space when `useWorldSpace` is false (the
 ///   line then moves with the object).
 /// - Widths are world units and colours multiply the material's "_Color", both interpolated from start
@@ -34,6 +36,7 @@ class LineRenderer : public Renderer {
   [[nodiscard]] std::span<const Vector3> Positions() const { return positions_; }
 
   [[nodiscard]] std::string_view TypeName() const override { return "LineRenderer"; }
+  static void Describe(TypeBuilder<LineRenderer>& type);
 
  protected:
   [[nodiscard]] std::string_view DefaultShader() const override { return "line"; }

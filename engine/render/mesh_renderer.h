@@ -10,6 +10,7 @@
 namespace engine {
 
 class Mesh;
+template <class T> class TypeBuilder;
 
 /// Holds the mesh that a MeshRenderer on the same object draws; several holders may share one mesh.
 class MeshFilter : public Component {
@@ -17,6 +18,7 @@ class MeshFilter : public Component {
   std::shared_ptr<Mesh> mesh;
 
   [[nodiscard]] std::string_view TypeName() const override { return "MeshFilter"; }
+  static void Describe(TypeBuilder<MeshFilter>& type);
 };
 
 /// - Draws the mesh of the MeshFilter on its object (nothing without one).
@@ -25,6 +27,7 @@ class MeshFilter : public Component {
 class MeshRenderer : public Renderer {
  public:
   [[nodiscard]] std::string_view TypeName() const override { return "MeshRenderer"; }
+  static void Describe(TypeBuilder<MeshRenderer>& type);
 
  protected:
   [[nodiscard]] std::string_view DefaultShader() const override { return "mesh_lit"; }

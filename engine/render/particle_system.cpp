@@ -31,7 +31,7 @@ void ForEachChildSystem(const SceneObject& object, Fn&& fn) {
 void ParticleSystem::OnCreated() {
   particles_.reserve(size_t(std::max(0, maxParticles)));
   const ObjectId id = Owner().Id();
-  random_.Seed(randomSeed != 0 ? randomSeed : id.index * 2654435761u + id.generation);
+  random_.Seed(randomSeed != 0 ? uint32_t(randomSeed) : id.index * 2654435761u + id.generation);
 }
 
 void ParticleSystem::OnEnabled() {

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Texture;
+template <class T> class TypeBuilder;
 
 /// A value drawn uniformly between min and max for each new particle.
 struct ParticleRange {
@@ -24,6 +25,7 @@ struct ParticleRange {
   constexpr ParticleRange() = default;
   constexpr ParticleRange(float value) : min(value), max(value) {}  // NOLINT: a constant reads naturally
   constexpr ParticleRange(float lo, float hi) : min(lo), max(hi) {}
+  static void Describe(TypeBuilder<ParticleRange>& type);
 };
 
 /// Shapes lie in the object's XY plane, the game's plane.
@@ -41,6 +43,7 @@ enum class ParticleSpace : uint8_t {
 struct ParticleBurst {
   float time = 0;  // seconds into each cycle, in [0, duration)
   int count = 10;
+  static void Describe(TypeBuilder<ParticleBurst>& type);
 };
 
 /// - Play starts a cycle of `duration` seconds (repeated when `looping`); while emitting, particles are
@@ -90,7 +93,7 @@ class ParticleSystem : public Renderer {
   Gradient colorOverLifetime;  // times the start colour, over the particle's life 0..1
 
   std::shared_ptr<Texture> texture;
-  uint32_t randomSeed = 0;
+  int randomSeed = 0;
 
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true);
@@ -109,6 +112,7 @@ class ParticleSystem : public Renderer {
   void Simulate(float deltaTime);
 
   [[nodiscard]] std::string_view TypeName() const override { return "ParticleSystem"; }
+  static void Describe(TypeBuilder<ParticleSystem>& type);
 
  protected:
   [[nodiscard]] bool DrawsThroughBatch() const override { return true; }

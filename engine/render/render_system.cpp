@@ -15,6 +15,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
+#include "engine/render/renderer_types.h"
 #include "engine/render/screen_effect.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/sprite_batch.h"
@@ -155,6 +156,7 @@ const Material* RenderSystem::MaterialFor(Renderer& renderer) {
     }
     return renderer.own_->GetShader() ? renderer.own_.get() : nullptr;
   }
+  if (!renderer.shared_ && renderer.materialAsset) renderer.shared_ = renderer.materialAsset->GetMaterial();
   if (renderer.shared_) return renderer.shared_->GetShader() ? renderer.shared_.get() : nullptr;
   return DefaultMaterial(renderer).get();
 }

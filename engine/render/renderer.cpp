@@ -3,6 +3,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer_types.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -34,7 +35,10 @@ void Renderer::SetMaterial(std::shared_ptr<Material> material) {
 
 Vector3 Renderer::SortPoint() const { return transform().Position(); }
 
-void Renderer::OnEnabled() { GetWorld().GetSystem<RenderSystem>().AddRenderer(*this); }
+void Renderer::OnEnabled() {
+  if (materialAsset && !shared_ && !own_) shared_ = materialAsset->GetMaterial();
+  GetWorld().GetSystem<RenderSystem>().AddRenderer(*this);
+}
 
 void Renderer::OnDisabled() {
   if (RenderSystem* system = GetWorld().FindSystem<RenderSystem>()) system->RemoveRenderer(*this);

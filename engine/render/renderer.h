@@ -14,6 +14,8 @@ namespace engine {
 class Camera;
 class LineDrawer;
 class Material;
+class MaterialAsset;
+template <class T> class TypeBuilder;
 class RenderSystem;
 class SpriteBatch;
 
@@ -40,6 +42,8 @@ class Renderer : public Component {
  public:
   int sortingLayer = 0;
   int sortingOrder = 0;
+  /// A material from a data file; taken as the shared material when the renderer is enabled without one.
+  MaterialAsset* materialAsset = nullptr;
 
   [[nodiscard]] const std::shared_ptr<Material>& SharedMaterial() const { return own_ ? own_ : shared_; }
   /// Drops the renderer's own copy, if any.
@@ -49,6 +53,8 @@ class Renderer : public Component {
   /// Makes `material` the renderer's own (no copy).
   void SetMaterial(std::shared_ptr<Material> material);
   [[nodiscard]] bool HasOwnMaterial() const { return own_ != nullptr; }
+
+  static void Describe(TypeBuilder<Renderer>& type);
 
  protected:
   friend class RenderSystem;

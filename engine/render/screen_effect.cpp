@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
+#include "engine/render/renderer_types.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ void EffectContext::RenderLayers(uint32_t layerMask, const RenderTarget& into, s
 }
 
 void MaterialScreenEffect::OnEnabled() {
+  if (materialAsset && !material) material = materialAsset->GetMaterial();
   if (!useDepthTexture) return;
   if (Camera* camera = Owner().GetComponent<Camera>()) camera->SetDepthTextureRequested(true);
 }

@@ -15,6 +15,8 @@ namespace engine {
 
 class Camera;
 class Material;
+class MaterialAsset;
+template <class T> class TypeBuilder;
 class RenderSystem;
 class RenderTarget;
 
@@ -68,10 +70,12 @@ class ScreenEffect : public Component {
 class MaterialScreenEffect : public ScreenEffect {
  public:
   std::shared_ptr<Material> material;
+  MaterialAsset* materialAsset = nullptr;  // from a data file: becomes `material` when enabled without one
   bool useDepthTexture = false;
 
   void Apply(const Texture& source, const RenderDestination& destination, const EffectContext& context) override;
   [[nodiscard]] std::string_view TypeName() const override { return "MaterialScreenEffect"; }
+  static void Describe(TypeBuilder<MaterialScreenEffect>& type);
 
  protected:
   void OnEnabled() override;

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
@@ -22,6 +23,10 @@ Vector2 Sprite::Size() const {
 }
 
 void SpriteRenderer::Draw(RenderContext& context) {
+  if (!sprite.texture && !sprite.name.empty()) {
+    sprite.texture = context.system.BuiltinTexture(sprite.name);
+    if (!sprite.texture) sprite.name.clear();  // reported once by the lookup
+  }
   if (!sprite.texture) return;
   const Rect pixels = sprite.PixelRect();
   const Vector2 size = sprite.Size();
