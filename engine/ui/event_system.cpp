@@ -74,6 +74,13 @@ bool EventSystem::IsPointerOverUi(int fingerId) const {
   return false;
 }
 
+bool EventSystem::IsTouchOverUi(World& world, int fingerId) {
+  if (const EventSystem* current = Current(world)) return current->IsPointerOverUi(fingerId);
+  for (const Touch& t : GameInput().Touches())
+    if (t.fingerId == fingerId) return bool(UiSystem::For(world).Raycast(t.position));
+  return false;
+}
+
 void EventSystem::SetSelected(Component* widget) {
   Component* old = selected_.Get();
   if (old == widget) return;

@@ -40,6 +40,9 @@ class EventSystem : public Component {
   [[nodiscard]] bool IsPointerOverUi(int fingerId) const;
   /// The same for a screen point.
   [[nodiscard]] bool IsPointOverUi(Vector2 screenPoint) const;
+  /// For gameplay code: asks the current event system, or, when none runs (a menu's input block),
+  /// the canvases directly.
+  [[nodiscard]] static bool IsTouchOverUi(World& world, int fingerId);
 
   [[nodiscard]] Component* Selected() const { return selected_.Get(); }
   /// Selects a widget (a KeyHandler component, or null to clear): the old one hears OnDeselect, the new

@@ -202,7 +202,8 @@ void InputField::Changed() {
 
 void InputField::ShowText() {
   if (Label* label = textLabel.Get()) {
-    label->richText = false;  // typed text is shown as typed
+    label->richText = false;  // typed text is shown as typed, on one line
+    label->wrap = false;
     label->SetText(text_);
     Label::EditMarks& marks = label->editMarks;
     marks.shown = editing_;

@@ -163,7 +163,17 @@ void Label::Paint(PaintContext& context) {
     cache_->drawnText = text_;
     cache_->hasDrawn = true;
   }
-  const Matrix4x4 model = Owner().transform().LocalToWorld() * Matrix4x4::Scale({1 / k, 1 / k, 1});
+  Matrix4x4 model = Owner().transform().LocalToWorld() * Matrix4x4::Scale({1 / k, 1 / k, 1});
+  if (editMarks.shown || editMarks.scroll != 0) {
+    // A field's text longer than its box slides left so the caret stays in view (clip it with a RectMask).
+    const float caretX = PrefixWidth(editMarks.caret) * k;
+    float& scroll = editMarks.scroll;
+    if (!editMarks.shown || HorizontalOf(alignment) != HorizontalAlignment::Left) scroll = 0;
+    else if (caretX - scroll > box.width - 2 * k) scroll = caretX - box.width + 2 * k;
+    else if (caretX - scroll < 0) scroll = caretX;
+    scroll = std::max(0.0f, scroll);
+    model = model * Matrix4x4::Translate({-scroll, 0, 0});
+  }
   if (editMarks.shown) PaintEditMarks(context, model, box, k);
   if (!text_.empty()) context.painter.Text(cache_->drawn, model, tint);
 }

@@ -44,6 +44,7 @@ class Label : public Graphic {
     bool caretOn = false;
     size_t caret = 0, selectionStart = 0, selectionEnd = 0;  // byte offsets
     Color caretColor, selectionColor;
+    float scroll = 0;  // pixels the text is shifted left to keep the caret in view
   };
   EditMarks editMarks;
   bool autoSize = false;

@@ -9,6 +9,7 @@
 #include "engine/input/screen.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
+#include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -147,6 +148,20 @@ bool UiSystem::Attach(ShaderLibrary& shaders, std::string* error) {
   if (!text) return false;
   MakeBuiltinSprites();
   painter_ = std::make_unique<UiPainter>(std::move(sprite), std::move(text), BuiltinSprite("white").texture);
+  return true;
+}
+
+bool UiSystem::AttachTo(RenderSystem& render, std::string* error, int overlayOrder) {
+  if (!render.Shaders()) {
+    if (error) *error = "the render system has no shaders yet: attach it to the graphics context first";
+    return false;
+  }
+  if (!Attach(*render.Shaders(), error)) return false;
+  // Found again at each draw, so neither system has to outlive the other.
+  World* world = &world_;
+  render.AddOverlay([world](Vector2Int screen) {
+    if (UiSystem* ui = world->FindSystem<UiSystem>()) ui->Render(screen);
+  }, overlayOrder);
   return true;
 }
 

@@ -16,6 +16,7 @@ namespace engine {
 class Canvas;
 class Font;
 class Graphic;
+class RenderSystem;
 class ScrollView;
 class ShaderLibrary;
 class UiPainter;
@@ -32,9 +33,10 @@ struct UiHit {
 ///
 /// The frame, as the app wires it:
 ///   - the EventSystem component routes the pointer in its frame step (it runs the layout pass first);
-///   - after the cameras have drawn, the app calls `UiSystem::For(world).Render(screenSize)` (or the
-///     render system's overlay does), which runs the layout pass and draws every root canvas in
-///     sorting order over the whole screen.
+///   - after the cameras have drawn, the canvases are drawn over the whole screen: either
+///     `UiSystem::For(world).AttachTo(world.GetSystem<RenderSystem>(), &error)` once, which makes
+///     the render system call Render as its overlay after every camera, or the app calls
+///     `UiSystem::For(world).Render(screenSize)` itself with the screen's framebuffer bound.
 /// - Attach() loads the UI's shaders and makes its textures (a GL context must be current); without
 ///   it the layout and raycasts still work (headless runs and tests), and Render draws nothing.
 /// - Built-in sprites, made at Attach (plain colour before): "white", "rounded" (a soft rounded
@@ -49,6 +51,8 @@ class UiSystem final : public World::System {
 
   /// False with `error` when a shader is missing.
   bool Attach(ShaderLibrary& shaders, std::string* error);
+  /// Attach with the render system's shaders, and draw as its overlay (after every camera).
+  bool AttachTo(RenderSystem& render, std::string* error, int overlayOrder = 0);
   [[nodiscard]] bool IsAttached() const { return painter_ != nullptr; }
 
   /// The screen the canvases fill, in pixels: the last size given to Render or SetScreenSize, else

@@ -147,7 +147,6 @@ SceneObject* BuildUiDemo(World& world) {
   fieldText->GetComponent<UiRect>()->Stretch(28, 0, 28, 0);
   fieldText->AddComponent<RectMask>();
   field->textLabel = AddLabel(fieldText, "", 38, kInk, TextAnchor::MiddleLeft);
-  field->textLabel->wrap = false;
   SceneObject* hint = Child(world, fieldRow, "Placeholder");
   hint->GetComponent<UiRect>()->Stretch(28, 0, 28, 0);
   field->placeholder = AddLabel(hint, "Type a name and press Return", 38, Color::FromBytes(0xB0, 0xB6, 0xBC),

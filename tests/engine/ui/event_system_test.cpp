@@ -129,6 +129,13 @@ TEST_F(Events, GameplayCanAskWhetherATouchBelongsToTheUi) {
   Frame([](InputState& in) { in.FingerMove(1, {700, 700}); });
   EXPECT_TRUE(events->IsPointerOverUi(GameInput().TouchAt(0).fingerId));
   EXPECT_FALSE(events->IsPointerOverUi(9));
+
+  // During an input block the canvases still answer for gameplay, by what lies under each touch now.
+  events->Owner().SetActive(false);
+  EXPECT_FALSE(EventSystem::IsTouchOverUi(world, GameInput().TouchAt(0).fingerId));
+  EXPECT_FALSE(EventSystem::IsTouchOverUi(world, GameInput().TouchAt(1).fingerId));
+  Frame([](InputState& in) { in.FingerMove(2, {100, 100}); });
+  EXPECT_TRUE(EventSystem::IsTouchOverUi(world, GameInput().TouchAt(1).fingerId));
 }
 
 TEST_F(Events, ScrollViewDragsClampsAndTakesTheTouchFromItsButtons) {

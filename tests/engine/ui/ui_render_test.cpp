@@ -6,6 +6,7 @@
 
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
 #include "engine/ui/canvas_group.h"
@@ -110,6 +111,21 @@ TEST_F(UiRender, CanvasOrderSiblingOrderAndGroupAlpha) {
   EXPECT_TRUE(Near(DrawAndRead(20, 20), {128, 0, 127, 255}, 4));  // half red over the blue canvas
   back->SetEnabled(false);
   EXPECT_TRUE(Near(DrawAndRead(20, 20), kBlue));
+}
+
+TEST_F(UiRender, CanvasesDrawAsTheRenderSystemsOverlay) {
+  auto& render = world.GetSystem<RenderSystem>();
+  render.Attach(*context_, *shaders_);
+  std::string error;
+  ASSERT_TRUE(UiSystem::For(world).AttachTo(render, &error)) << error;
+  Canvas* canvas = MakeCanvas("Canvas", 0);
+  MakeImage(&canvas->Owner(), {0, 0, 50, 50}, Color(0, 0, 1));
+  context_->BindScreen();
+  ClearFramebuffer(Color(1, 0, 0));
+  render.RenderFrame();  // no camera: the screen is cleared to black, then the canvases go on top
+  const Image shot = ReadScreen(*context_);
+  EXPECT_TRUE(Near(shot.PixelFromBottom(25, 25), kBlue));
+  EXPECT_TRUE(Near(shot.PixelFromBottom(100, 100), kBlack));
 }
 
 TEST_F(UiRender, LabelsDrawInTheirColourInsideTheirRect) {
