@@ -12,6 +12,8 @@
 #include "engine/core/time.h"
 #include "engine/data/scene_files.h"
 #include "engine/render/graphics_context.h"
+#include "engine/render/render_system.h"
+#include "engine/render/shader_library.h"
 #include "engine/runtime/runner.h"
 #include "engine/scene/world.h"
 #include "engine/storage/data_root.h"
@@ -42,17 +44,15 @@ int RunGame(const engine::RunOptions& options) {
   // A headless run is a test or a tool: keep time on the silent device rather than probe for speakers.
   if (platform->IsHeadless()) engine::AudioDevice::ForceSilent(true);
 
+  // Shaders hold GL objects: made after the context, gone before it, and outliving the World's renderers.
+  engine::ShaderLibrary shaders(std::string(MYCO_ASSET_DIR) + "/shaders");
   engine::Clock& clock = engine::GameClock();
   engine::World world(clock);
   engine::WorldAudio audio(world);
   RegisterGameTypes();
   if (!engine::InstallBuildList(world, MYCO_ASSET_DIR, error)) return Fail(error);
-  if (engine::GraphicsContext* graphics = platform->Graphics()) {
-    world.AddHook(engine::FrameHook::Render, [graphics] {
-      graphics->BindScreen();
-      engine::ClearFramebuffer(engine::Color::FromBytes(0x1d, 0x24, 0x2b));
-    });
-  }
+  if (engine::GraphicsContext* graphics = platform->Graphics())
+    world.GetSystem<engine::RenderSystem>().Attach(*graphics, shaders);
 
   // Outside play the first scene loads at once, so a scene that cannot load stops the run here.
   const bool loaded = options.scene.empty() ? world.LoadScene(0) : world.LoadScene(options.scene);

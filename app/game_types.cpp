@@ -1,6 +1,7 @@
 // One list of the subsystems whose classes scenes, templates and shared assets can name.
 #include "app/game_types.h"
 
+#include "engine/render/renderer_types.h"
 #include "game/audio/audio_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/input/register_input_types.h"
@@ -8,6 +9,7 @@
 namespace app {
 
 void RegisterGameTypes() {
+  engine::RegisterRenderTypes();
   game::RegisterFoundationTypes();
   game::RegisterInputTypes();
   game::RegisterAudioTypes();
