@@ -36,8 +36,8 @@ class CanvasFader : public Fader<engine::CanvasGroup> {
 };
 
 /// Fades "_Color" of the renderer's shared material, so every renderer that shares the material fades
-/// with it (two such faders fight over one colour). A renderer without a material of its own to share
-/// fails the fade with an error: fading the engine's default material would fade everything.
+/// with it (two such faders fight over one colour). A renderer with no shared material fails the
+/// fade with an error: fading the engine's default material would fade every renderer that has none.
 class RendererFader : public Fader<engine::Renderer> {
  public:
   [[nodiscard]] engine::Color GetColorFromRenderer() override;
