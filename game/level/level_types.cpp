@@ -4,6 +4,12 @@
 #include "engine/data/reflection.h"
 #include "game/level/camera_controller.h"
 #include "game/level/camera_settings.h"
+#include "game/level/destroy_movement.h"
+#include "game/level/generic_trigger.h"
+#include "game/level/mushroom_destroyer.h"
+#include "game/level/mushroom_focus.h"
+#include "game/level/player_first_level_input.h"
+#include "game/level/pusher.h"
 
 namespace game {
 
@@ -14,6 +20,13 @@ void RegisterLevelTypes() {
                                                         {"AfterFrameUpdates", UpdateMode::AfterFrameUpdates}});
   engine::RegisterType<CameraSettings>("CameraSettings");
   engine::RegisterType<CameraController>("CameraController");
+  engine::RegisterType<DestroyMovement>("DestroyMovement");
+  engine::RegisterType<Pusher>("Pusher");
+  engine::RegisterType<MushroomFocus>("MushroomFocus");
+  engine::RegisterType<PlayerFirstLevelInput>("PlayerFirstLevelInput");
+  engine::RegisterType<MushroomDestroyer>("MushroomDestroyer");
+  engine::RegisterType<ActionTrigger>("ActionTrigger");
+  engine::RegisterType<GenericTrigger>("GenericTrigger");
 }
 
 }  // namespace game
