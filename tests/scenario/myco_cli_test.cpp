@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "engine/render/image.h"
+
 namespace {
 
 struct MycoRun {
@@ -53,6 +55,25 @@ TEST(MycoCommandLine, HeadlessScreenshotWritesAPng) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(std::filesystem::exists(png));
   EXPECT_GT(std::filesystem::file_size(png), 100u);
+}
+
+// The showcase scene's camera shows 10 units of height; at 1080 × 2340 that is 234 pixels a unit.
+TEST(MycoCommandLine, ShowcaseScreenshotShowsTheSceneAsDesigned) {
+  const std::filesystem::path png = std::filesystem::temp_directory_path() / "myco_showcase_test.png";
+  const MycoRun run = Myco("--headless --scene render_showcase --frames 10 --screenshot " + png.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::string error;
+  const auto image = engine::LoadPngImage(png.string(), &error);
+  ASSERT_TRUE(image) << error;
+  ASSERT_EQ(image->width, 1080);
+  ASSERT_EQ(image->height, 2340);
+  const auto near = [](engine::Rgba8 p, int r, int g, int b) {
+    return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8;
+  };
+  const engine::Rgba8 cell = image->PixelFromBottom(540 + 47, 1170 - 23);  // the middle cell at (0.2, -0.1)
+  EXPECT_TRUE(near(cell, 0x5C, 0xB1, 0x76)) << int(cell.r) << "," << int(cell.g) << "," << int(cell.b);
+  const engine::Rgba8 sky = image->PixelFromTop(40, 40);
+  EXPECT_TRUE(near(sky, 0x1D, 0x24, 0x2B)) << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
 }
 
 }  // namespace
