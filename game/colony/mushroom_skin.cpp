@@ -8,7 +8,10 @@ const MushroomSkin* MushroomSkinLibrary::GetCurrentSkin() const {
   return &Skins[static_cast<size_t>(CurrentSkinIndex)];
 }
 
-void MushroomSkin::Describe(engine::TypeBuilder<MushroomSkin>& t) { t.Field("CellRenderer", &MushroomSkin::CellRenderer); }
+void MushroomSkin::Describe(engine::TypeBuilder<MushroomSkin>& t) {
+  t.Field("CamMetaballMaterial", &MushroomSkin::CamMetaballMaterial);
+  t.Field("CellRenderer", &MushroomSkin::CellRenderer);
+}
 
 void MushroomSkinLibrary::Describe(engine::TypeBuilder<MushroomSkinLibrary>& t) {
   t.Field("Skins", &MushroomSkinLibrary::Skins);

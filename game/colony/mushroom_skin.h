@@ -6,11 +6,14 @@
 #include "engine/data/asset.h"
 #include "engine/data/object_template.h"
 #include "engine/data/reflection.h"
+#include "engine/render/renderer_types.h"
 
 namespace game {
 
-/// One look of the colony. `CellRenderer` is a template that every cell copies under its visuals.
+/// One look of the colony: the material the camera draws the colony's merged body through, and a
+/// template of the cell renderer that every cell copies under its visuals.
 struct MushroomSkin {
+  engine::MaterialAsset* CamMetaballMaterial = nullptr;
   engine::Template* CellRenderer = nullptr;
 
   static void Describe(engine::TypeBuilder<MushroomSkin>& t);
