@@ -5,6 +5,8 @@
 #include "game/audio/audio_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/input/register_input_types.h"
+#include "game/level/level_types.h"
+#include "game/ui/ui_types.h"
 
 namespace app {
 
@@ -13,6 +15,8 @@ void RegisterGameTypes() {
   game::RegisterFoundationTypes();
   game::RegisterInputTypes();
   game::RegisterAudioTypes();
+  game::RegisterLevelTypes();
+  game::RegisterUiTypes();
 }
 
 }  // namespace app
