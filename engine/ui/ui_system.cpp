@@ -227,12 +227,15 @@ void UiSystem::SortCanvases() {
   sorted_.clear();
   for (Canvas* c : canvases_)
     if (c->IsRootCanvas()) sorted_.push_back(c);
-  std::stable_sort(sorted_.begin(), sorted_.end(), [this](const Canvas* a, const Canvas* b) {
+  auto before = [this](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     int pa[kMaxDepth + 1], pb[kMaxDepth + 1];
     const int na = HierarchyPath(world_, a->Owner(), pa), nb = HierarchyPath(world_, b->Owner(), pb);
     return std::lexicographical_compare(pa, pa + na, pb, pb + nb);
-  });
+  };
+  // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a screen has few canvases).
+  for (size_t i = 1; i < sorted_.size(); ++i)
+    for (size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
 }
 
 void UiSystem::UpdateLayout() {
