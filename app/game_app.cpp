@@ -16,10 +16,21 @@
 #include "engine/render/shader_library.h"
 #include "engine/runtime/runner.h"
 #include "engine/scene/world.h"
+#include "engine/ui/demo/ui_demo.h"
+#include "engine/ui/ui_system.h"
+#include "engine/render/demo/render_demo.h"
 #include "engine/storage/data_root.h"
 
 namespace app {
 namespace {
+
+// The engine's showcases are built in code; they follow the designer's scenes in the build list.
+void AddCodeBuiltScenes(engine::World& world) {
+  std::vector<engine::BuildEntry> list = world.BuildList();
+  list.push_back({"ui_demo", engine::BuildUiDemoScene});
+  list.push_back({"render_demo", engine::BuildRenderDemo});
+  world.SetBuildList(std::move(list));
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "myco: %s\n", message.c_str());
@@ -51,8 +62,12 @@ int RunGame(const engine::RunOptions& options) {
   engine::WorldAudio audio(world);
   RegisterGameTypes();
   if (!engine::InstallBuildList(world, MYCO_ASSET_DIR, error)) return Fail(error);
-  if (engine::GraphicsContext* graphics = platform->Graphics())
-    world.GetSystem<engine::RenderSystem>().Attach(*graphics, shaders);
+  AddCodeBuiltScenes(world);
+  if (engine::GraphicsContext* graphics = platform->Graphics()) {
+    auto& render = world.GetSystem<engine::RenderSystem>();
+    render.Attach(*graphics, shaders);
+    if (!engine::UiSystem::For(world).AttachTo(render, &error)) return Fail(error);
+  }
 
   // Outside play the first scene loads at once, so a scene that cannot load stops the run here.
   const bool loaded = options.scene.empty() ? world.LoadScene(0) : world.LoadScene(options.scene);

@@ -2,6 +2,7 @@
 #include "app/game_types.h"
 
 #include "engine/render/renderer_types.h"
+#include "engine/ui/ui_types.h"
 #include "game/audio/audio_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/input/register_input_types.h"
@@ -12,6 +13,7 @@ namespace app {
 
 void RegisterGameTypes() {
   engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
   game::RegisterFoundationTypes();
   game::RegisterInputTypes();
   game::RegisterAudioTypes();

@@ -66,11 +66,14 @@ Label* Caption(World& world, SceneObject* parent, const char* name, std::string 
 
 }  // namespace
 
-SceneObject* BuildUiDemo(World& world) {
-  SceneObject* events = world.CreateObject("EventSystem");
+SceneObject* BuildUiDemo(World& world, Scene* scene) {
+  const auto makeRoot = [&](const char* name) {
+    return scene ? world.CreateObjectIn(*scene, name) : world.CreateObject(name);
+  };
+  SceneObject* events = makeRoot("EventSystem");
   events->AddComponent<EventSystem>();
 
-  SceneObject* root = world.CreateObject("UiDemo");
+  SceneObject* root = makeRoot("UiDemo");
   auto* canvas = root->AddComponent<Canvas>();
   canvas->referenceResolution = {1080, 1920};
   canvas->matchWidthOrHeight = 0.5f;
@@ -205,6 +208,11 @@ SceneObject* BuildUiDemo(World& world) {
     if (fieldHandle && statusHandle) statusHandle->SetText("Colony named <b>" + fieldHandle->Text() + "</b>");
   });
   return root;
+}
+
+bool BuildUiDemoScene(World& world, Scene& scene, std::string&) {
+  BuildUiDemo(world, &scene);
+  return true;
 }
 
 }  // namespace engine
