@@ -48,9 +48,10 @@ void TextLayout::Shape(std::string_view text, const TextStyle& style) {
       uint32_t cp = DecodeUtf8(text, i);
       if (cp == '\r') continue;
       if (cp == '\t') cp = ' ';
-      float advance = cp == '\n' ? 0.0f : font->Advance(cp, float(px));
+      const float advance = cp == '\n' ? 0.0f : font->Advance(cp, float(px));
+      // A pair's kerning moves this glyph, so it belongs to the advance of the one before it.
       if (!items_.empty() && items_.back().font == font && items_.back().pixelSize == px && cp != '\n')
-        advance += font->Kerning(items_.back().codepoint, cp, float(px));
+        items_.back().advance += font->Kerning(items_.back().codepoint, cp, float(px));
       items_.push_back({cp, font, px, span.color, advance});
     }
   }
