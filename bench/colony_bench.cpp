@@ -152,6 +152,11 @@ struct RawColony {
 
 // --- The colony -----------------------------------------------------------------------------------------
 
+[[noreturn]] void Fail(const char* why) {
+  std::fprintf(stderr, "colony_bench: %s\n", why);
+  std::exit(1);
+}
+
 struct ColonyWorld {
   engine::Clock clock;
   engine::World world{clock};
@@ -203,16 +208,21 @@ struct ColonyWorld {
 
     colony->Init();
     colony->BeginSimulation();
-    game::MushroomCell* first = colony->activeCells()[0];
-    first->transform().SetPosition({at[0].x, at[0].y, 0});
-    for (int i = 1; i < n; ++i)
-      colony->AddCell()->transform().SetPosition({at[static_cast<size_t>(i)].x, at[static_cast<size_t>(i)].y, 0});
+    if (colony->activeCells().empty()) Fail("the cell pool is empty (the log says why the cells could not be copied)");
+    colony->activeCells()[0]->transform().SetPosition({at[0].x, at[0].y, 0});
+    for (int i = 1; i < n; ++i) {
+      game::MushroomCell* added = colony->AddCell();
+      if (!added) Fail("the cell pool ran dry");
+      added->transform().SetPosition({at[static_cast<size_t>(i)].x, at[static_cast<size_t>(i)].y, 0});
+    }
     for (int x = 0; x < grid->Width(); ++x)
       for (int y = 0; y < grid->Height(); ++y) grid->SetCellValue({x, y}, game::GridGeneration::kBlocked, true);
   }
 
+  bool flagSplit = true;  // as a hazard would, every step
+
   void Step() {
-    colony->Split = true;
+    colony->Split = flagSplit;
     body->AddForce({1, 0});
     world.RunFrame(kDt);
   }
@@ -233,16 +243,13 @@ void Measure(int n) {
     raw.Step();
     ours.Step();
   }
-  if (ours.colony->_subGroups().size() != 1 || static_cast<int>(ours.colony->activeCells().size()) != n) {
-    std::fprintf(stderr, "colony_bench: the %d-cell colony did not stay whole (%zu groups, %zu cells)\n", n,
-                 ours.colony->_subGroups().size(), ours.colony->activeCells().size());
-    std::exit(1);
-  }
+  if (ours.colony->_subGroups().size() != 1 || static_cast<int>(ours.colony->activeCells().size()) != n)
+    Fail("the colony did not stay whole while warming up");
 
   // Alternating rounds, so both see the same machine; the best round of each is its figure.
   const int rounds = 7;
   const int steps = n >= 5000 ? 20 : (n >= 1000 ? 50 : 200);
-  double bestRaw = 1e9, bestOurs = 1e9, bestCheck = 1e9, bestQueries = 1e9;
+  double bestRaw = 1e9, bestOurs = 1e9, bestUncut = 1e9, bestCheck = 1e9, bestQueries = 1e9;
   uint64_t stepAllocations = 0;
   int neighbours = 0;
   for (int r = 0; r < rounds; ++r) {
@@ -250,12 +257,18 @@ void Measure(int n) {
     const uint64_t before = allocations.load();
     bestOurs = std::min(bestOurs, Seconds([&] { ours.Step(); }, steps));
     stepAllocations += allocations.load() - before;
+    ours.flagSplit = false;
+    bestUncut = std::min(bestUncut, Seconds([&] { ours.Step(); }, steps));
+    ours.flagSplit = true;
     bestCheck = std::min(bestCheck, Seconds([&] { ours.colony->ForceCheckSplit(); }, 5));
     bestQueries = std::min(bestQueries, Seconds([&] { neighbours = raw.QueryAll(); }, 5));
   }
   std::printf("colony_step_ms_%d: %.4f\n", n, 1000 * bestOurs / steps);
   std::printf("raw_step_ms_%d: %.4f\n", n, 1000 * bestRaw / steps);
   std::printf("colony_step_ratio_%d: %.2f\n", n, bestOurs / bestRaw);
+  // The same step without a cut to check: growth and the simulation only.
+  std::printf("colony_step_without_check_ms_%d: %.4f\n", n, 1000 * bestUncut / steps);
+  std::printf("colony_step_without_check_ratio_%d: %.2f\n", n, bestUncut / bestRaw);
   std::printf("split_check_ms_%d: %.4f\n", n, 1000 * bestCheck / 5);
   std::printf("raw_overlap_queries_ms_%d: %.4f\n", n, 1000 * bestQueries / 5);
   std::printf("split_check_ratio_%d: %.2f\n", n, bestCheck / bestQueries);

@@ -2,6 +2,7 @@
 #include "game/colony/colony_types.h"
 
 #include "engine/data/reflection.h"
+#include "game/colony/colony_demo_start.h"
 #include "game/colony/dead_cell.h"
 #include "game/colony/grid_generation.h"
 #include "game/colony/mushroom.h"
@@ -23,6 +24,7 @@ void RegisterColonyTypes() {
   engine::RegisterType<MushroomSkin>("MushroomSkin");
   engine::RegisterType<MushroomSkinLibrary>("MushroomSkinLibrary");
   engine::RegisterType<ScriptedCut>("ScriptedCut");
+  engine::RegisterType<ColonyDemoStart>("ColonyDemoStart");
 }
 
 }  // namespace game

@@ -63,6 +63,7 @@ void Mushroom::Init() {
   const std::string where = "Mushroom.Init on '" + Owner().Path() + "': ";
   grid_ = GetWorld().FindObjectOfType<GridGeneration>();
   if (!grid_) throw std::logic_error(where + "the scene has no active GridGeneration");
+  if (!grid_->HasGrid()) throw std::logic_error(where + "the GridGeneration has not measured the level (call its Init first)");
   if (!Container(0)) throw std::logic_error(where + "_subGroupContainers[0] is not set");
   if (!_baseCell) throw std::logic_error(where + "_baseCell is not set");
   if (!_deadCell) throw std::logic_error(where + "_deadCell is not set");
