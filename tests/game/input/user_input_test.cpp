@@ -109,3 +109,20 @@ TEST_F(UserInputTest, NoSettingsResourceMeansNoTouchManager) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST(TouchSettingsResource, TheGamesSettingsLoadByName) {
+  engine::UnloadAllAssets();
+  engine::SetAssetRoot(MYCO_ASSET_DIR);
+  engine::RegisterType<TouchManagerSettings>("TouchManagerSettings");
+  auto* settings = engine::LoadResource<TouchManagerSettings>("touchSettings");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->useRectZone);
+  EXPECT_TRUE(settings->useDragRestriction);
+  engine::UnloadAllAssets();
+}
+
+}  // namespace
+}  // namespace game::testing
