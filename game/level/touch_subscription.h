@@ -27,6 +27,7 @@ class TouchSubscription {
     TouchMoveAction::Id id = 0;
   };
   TouchManager* manager_ = nullptr;
+  bool asked_ = false;
   std::array<Entry, 3> entries_{};  // down, held and up at most
   int count_ = 0;
 };
