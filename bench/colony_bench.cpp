@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics2d/physics2d.h"
+#include "engine/physics2d/physics_reflection.h"
 #include "engine/scene/world.h"
 #include "game/colony/colony_types.h"
 #include "game/colony/dead_cell.h"
@@ -284,6 +285,7 @@ void Measure(int n) {
 
 int main() {
   engine::Log::SetEcho(false);  // the forced checks announce themselves; keep the figures readable
+  engine::RegisterPhysicsTypes();
   game::RegisterFoundationTypes();
   game::RegisterColonyTypes();
   for (int n : {200, 1000, 5000}) Measure(n);

@@ -11,6 +11,8 @@ class b2Fixture;
 
 namespace engine {
 
+template <class T> class TypeBuilder;
+
 class PhysicsWorld;
 class RigidBody;
 struct ShapeFrame;
@@ -50,6 +52,8 @@ class Collider : public Component {
   void RefreshShape();
 
   [[nodiscard]] std::string_view TypeName() const override { return "Collider"; }
+  /// Designer fields; they take effect when the shape is built (on enable).
+  static void Describe(TypeBuilder<Collider>& t);
 
  protected:
   void OnEnabled() override;
@@ -83,6 +87,7 @@ class CircleCollider final : public Collider {
   /// The radius in world units (scaled by the object's lossy scale).
   [[nodiscard]] float WorldRadius() const;
   [[nodiscard]] std::string_view TypeName() const override { return "CircleCollider"; }
+  static void Describe(TypeBuilder<CircleCollider>& t);
 
  protected:
   bool DescribeShape(const ShapeFrame& frame, ShapeGeometry& out, const char*& error) const override;
@@ -96,6 +101,7 @@ class BoxCollider final : public Collider {
   [[nodiscard]] Vector2 Size() const { return size_; }
   void SetSize(Vector2 size);
   [[nodiscard]] std::string_view TypeName() const override { return "BoxCollider"; }
+  static void Describe(TypeBuilder<BoxCollider>& t);
 
  protected:
   bool DescribeShape(const ShapeFrame& frame, ShapeGeometry& out, const char*& error) const override;
@@ -111,6 +117,7 @@ class PolygonCollider final : public Collider {
   [[nodiscard]] const std::vector<Vector2>& Points() const { return points_; }
   void SetPoints(std::vector<Vector2> points);
   [[nodiscard]] std::string_view TypeName() const override { return "PolygonCollider"; }
+  static void Describe(TypeBuilder<PolygonCollider>& t);
 
  protected:
   bool DescribeShape(const ShapeFrame& frame, ShapeGeometry& out, const char*& error) const override;

@@ -13,6 +13,7 @@ class b2Joint;
 namespace engine {
 
 class PhysicsWorld;
+template <class T> class TypeBuilder;
 
 enum class BodyKind : uint8_t {
   Dynamic,    ///< moved by forces and contacts
@@ -95,6 +96,8 @@ class RigidBody final : public Component {
   [[nodiscard]] bool IsSimulated() const { return body_ != nullptr; }
 
   [[nodiscard]] std::string_view TypeName() const override { return "RigidBody"; }
+  /// Designer fields; they take effect when the body is made (on enable).
+  static void Describe(TypeBuilder<RigidBody>& t);
 
  protected:
   void OnEnabled() override;

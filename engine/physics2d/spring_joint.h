@@ -14,6 +14,8 @@ class b2Joint;
 
 namespace engine {
 
+template <class T> class TypeBuilder;
+
 class PhysicsWorld;
 class RigidBody;
 
@@ -49,6 +51,7 @@ class SpringJoint final : public Component {
   [[nodiscard]] float CurrentForce() const;
 
   [[nodiscard]] std::string_view TypeName() const override { return "SpringJoint"; }
+  static void Describe(TypeBuilder<SpringJoint>& t);
 
  protected:
   void OnEnabled() override;

@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/data/reflection.h"
 #include "engine/physics2d/physics2d.h"
+#include "engine/physics2d/physics_reflection.h"
 #include "engine/render/renderer_types.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -45,6 +46,7 @@ class ColonyTest : public ::testing::Test {
 
   ColonyTest() {
     engine::RegisterRenderTypes();
+    engine::RegisterPhysicsTypes();
     RegisterFoundationTypes();
     RegisterColonyTypes();
     engine::Random::Seed(1234);
