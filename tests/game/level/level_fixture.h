@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics2d/physics2d.h"
+#include "engine/physics2d/physics_reflection.h"
 #include "engine/scene/world.h"
 #include "game/colony/colony_types.h"
 #include "game/colony/dead_cell.h"
@@ -29,6 +30,7 @@ inline constexpr float kCellRadius = 0.125f;
 class LevelTest : public ::testing::Test {
  protected:
   LevelTest() {
+    engine::RegisterPhysicsTypes();
     RegisterFoundationTypes();
     RegisterColonyTypes();
     RegisterLevelTypes();
@@ -71,9 +73,6 @@ class LevelTest : public ::testing::Test {
     grid->Init();
     MakeColony(1, static_cast<int>(positions.size()) + 4);
     colony->Init();
-    for (engine::SceneObject* pooled : colony->_subGroupContainers[0]->Children()) GiveColliders(*pooled);
-    // The first cell went live inside Init, before it had its body to measure.
-    errors.clear();
     colony->BeginSimulation();
     std::vector<MushroomCell*> cells;
     for (size_t i = 0; i < positions.size(); ++i) {
@@ -96,29 +95,22 @@ class LevelTest : public ::testing::Test {
   Mushroom* colony = nullptr;
 
  private:
-  // The pools copy cells through the data layer, which has no form for colliders yet: the template
-  // holds what can be copied, and each pooled copy gets its trigger and its solid body afterwards.
   MushroomCell* MakeCellTemplate(engine::SceneObject& root) {
     engine::SceneObject* cellObject = world.CreateObject("CellTemplate", &root);
     cellObject->SetLayer(kCellTriggerLayer);
     auto* cell = cellObject->AddComponent<MushroomCell>();
-    cell->rndContainer = world.CreateObject("Visuals", cellObject);
-    cellObject->SetActive(false);
-    return cell;
-  }
-
-  void GiveColliders(engine::SceneObject& cellObject) {
-    auto* cell = cellObject.GetComponent<MushroomCell>();
-    if (!cell) return;
-    auto* trigger = cellObject.AddComponent<engine::CircleCollider>();
+    auto* trigger = cellObject->AddComponent<engine::CircleCollider>();
     trigger->SetTrigger(true);
     trigger->SetRadius(kCellRadius * 1.2f);
-    engine::SceneObject* body = world.CreateObject("Body", &cellObject);
+    engine::SceneObject* body = world.CreateObject("Body", cellObject);
     body->SetLayer(kCellLayer);
     body->SetTag("Player");
     auto* solid = body->AddComponent<engine::CircleCollider>();
     solid->SetRadius(kCellRadius);
     cell->mainCollider = solid;
+    cell->rndContainer = world.CreateObject("Visuals", cellObject);
+    cellObject->SetActive(false);
+    return cell;
   }
 
   DeadCell* MakeDeadCellTemplate(engine::SceneObject& root) {

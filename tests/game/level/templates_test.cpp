@@ -36,11 +36,6 @@ class TemplatesTest : public LevelTest {
   ~TemplatesTest() override {
     engine::AudioDevice::ForceSilent(false);
   }
-  void SetUp() override {
-    for (const char* type : {"RigidBody", "CircleCollider", "BoxCollider"})
-      if (!engine::FindType(type)) GTEST_SKIP() << type << " has no data form yet, so these templates cannot load";
-  }
-
   engine::SceneObject* Place(const char* path) {
     std::string error;
     const engine::Template* t = engine::LoadAsset<engine::Template>(path, error);
