@@ -432,12 +432,12 @@ std::string FormatNumber(int64_t value, std::string_view format, const NumberCul
 }
 
 std::string FormatVector(Vector2 v, std::string_view format, const NumberCulture& culture) {
-  return "(" + FormatNumber(v.x, format, culture) + ", " + FormatNumber(v.y, format, culture) + ")";
+  return Concat("(", FormatNumber(v.x, format, culture), ", ", FormatNumber(v.y, format, culture), ")");
 }
 
 std::string FormatVector(Vector3 v, std::string_view format, const NumberCulture& culture) {
-  return "(" + FormatNumber(v.x, format, culture) + ", " + FormatNumber(v.y, format, culture) + ", " +
-         FormatNumber(v.z, format, culture) + ")";
+  return Concat("(", FormatNumber(v.x, format, culture), ", ", FormatNumber(v.y, format, culture), ", ",
+                FormatNumber(v.z, format, culture), ")");
 }
 
 std::string FormatArg::ToText(std::string_view format, const NumberCulture& culture) const {

@@ -13,6 +13,19 @@
 
 namespace engine {
 
+/// Joins pieces of text in one allocation. Chains of `"(" + a + ", " + b` make GCC 12 warn falsely
+/// about overlapping copies at -O2; this says the same without the chain.
+template <class... Parts>
+[[nodiscard]] std::string Concat(const Parts&... parts) {
+  const std::string_view views[] = {std::string_view(parts)...};
+  size_t size = 0;
+  for (std::string_view v : views) size += v.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view v : views) out += v;
+  return out;
+}
+
 /// How numbers are written and read: invariant is '.' for decimals and ',' between groups of three.
 struct NumberCulture {
   std::string decimalSeparator = ".";

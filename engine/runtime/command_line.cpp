@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/format.h"
+
 namespace engine {
 namespace {
 
@@ -26,7 +28,7 @@ bool ParseDecimal(std::string_view text, double& out) {
   return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out);
 }
 
-std::string Quote(std::string_view v) { return "'" + std::string(v) + "'"; }
+std::string Quote(std::string_view v) { return Concat("'", v, "'"); }
 
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options = {
@@ -125,10 +127,10 @@ bool ParseCommandLine(int argc, const char* const* argv, RunOptions& options, st
 std::string CommandLineHelp() {
   std::string text = "Usage: myco [options]\n\nMyco, a one-finger arcade game: steer the colony to the tube.\n\nOptions:\n";
   for (const OptionSpec& s : Options()) {
-    std::string left = "  " + std::string(s.name);
-    if (!s.value.empty()) left += " " + std::string(s.value);
+    std::string left = Concat("  ", s.name);
+    if (!s.value.empty()) left += Concat(" ", s.value);
     if (left.size() < 24) left.resize(24, ' ');
-    text += left + " " + std::string(s.help) + "\n";
+    text += Concat(left, " ", s.help, "\n");
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/mathf.h"
 #include "engine/physics2d/physics_world.h"
@@ -24,7 +25,9 @@ constexpr std::array<Vector2Int, 12> kRingOfThree{{{0, 3}, {1, 2}, {2, 1}, {3, 0
 // A designer's slip of one digit should not ask for gigabytes.
 constexpr long long kMaxCells = 16'000'000;
 
-std::string IntVectorText(Vector2Int v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; }
+std::string IntVectorText(Vector2Int v) {
+  return engine::Concat("(", std::to_string(v.x), ", ", std::to_string(v.y), ")");
+}
 
 }  // namespace
 
