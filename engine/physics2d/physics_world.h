@@ -139,7 +139,14 @@ class PhysicsWorld final : public World::System {
     float force;
   };
   std::vector<Broken> broken_;
-  std::vector<Collider*> overlapScratch_;
+  // Hits with their creation serial beside them, so ordering them reads no collider.
+  struct OverlapHit {
+    uint32_t serial;
+    Collider* collider;
+  };
+  std::vector<OverlapHit> overlapScratch_;
+  void AddOverlap(Collider* collider);
+  int FinishOverlaps(std::span<Collider*> results);
   std::vector<Collider*> movedScratch_;
   std::vector<RaycastHit> hitScratch_;
 };

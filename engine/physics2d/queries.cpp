@@ -45,6 +45,17 @@ int PhysicsWorld::SortedResults(std::vector<Hit>& found, std::span<Hit> results)
   return static_cast<int>(n);
 }
 
+void PhysicsWorld::AddOverlap(Collider* collider) { overlapScratch_.push_back({collider->serial_, collider}); }
+
+int PhysicsWorld::FinishOverlaps(std::span<Collider*> results) {
+  std::sort(overlapScratch_.begin(), overlapScratch_.end(),
+            [](const OverlapHit& x, const OverlapHit& y) { return x.serial < y.serial; });
+  const size_t n = std::min(overlapScratch_.size(), results.size());
+  for (size_t i = 0; i < n; ++i) results[i] = overlapScratch_[i].collider;
+  overlapScratch_.clear();
+  return static_cast<int>(n);
+}
+
 int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, LayerMask mask, std::span<Collider*> results,
                                 QueryTriggers triggers) {
   ApplyPending();
@@ -57,11 +68,9 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, LayerMask mask, st
   circle.ComputeAABB(&box, identity, 0);
   QueryBox(impl_->world, box, [&](b2Fixture* f) {
     if (Passes(f, mask, triggers) && b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
-      overlapScratch_.push_back(ColliderOf(f));
+      AddOverlap(ColliderOf(f));
   });
-  std::sort(overlapScratch_.begin(), overlapScratch_.end(),
-            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
-  return SortedResults(overlapScratch_, results);
+  return FinishOverlaps(results);
 }
 
 int PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, std::span<Collider*> results, QueryTriggers triggers) {
@@ -71,11 +80,9 @@ int PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, std::span<Collider
   box.lowerBound = p;
   box.upperBound = p;
   QueryBox(impl_->world, box, [&](b2Fixture* f) {
-    if (Passes(f, mask, triggers) && f->TestPoint(p)) overlapScratch_.push_back(ColliderOf(f));
+    if (Passes(f, mask, triggers) && f->TestPoint(p)) AddOverlap(ColliderOf(f));
   });
-  std::sort(overlapScratch_.begin(), overlapScratch_.end(),
-            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
-  return SortedResults(overlapScratch_, results);
+  return FinishOverlaps(results);
 }
 
 int PhysicsWorld::OverlapBox(Vector2 centre, Vector2 size, float angleDegrees, LayerMask mask,
@@ -90,11 +97,9 @@ int PhysicsWorld::OverlapBox(Vector2 centre, Vector2 size, float angleDegrees, L
   shape.ComputeAABB(&box, identity, 0);
   QueryBox(impl_->world, box, [&](b2Fixture* f) {
     if (Passes(f, mask, triggers) && b2TestOverlap(&shape, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
-      overlapScratch_.push_back(ColliderOf(f));
+      AddOverlap(ColliderOf(f));
   });
-  std::sort(overlapScratch_.begin(), overlapScratch_.end(),
-            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
-  return SortedResults(overlapScratch_, results);
+  return FinishOverlaps(results);
 }
 
 int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
