@@ -4,7 +4,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_support.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics2d/physics2d.h"
@@ -23,43 +23,6 @@
 #include "game/colony/mushroom.h"
 #include "game/colony/mushroom_cell.h"
 #include "game/foundation/foundation_types.h"
-
-// Allocations are counted at malloc, where our code (through operator new) and Box2D both end up.
-// Sanitizer builds keep their own allocator, so they print no count.
-#if defined(__SANITIZE_ADDRESS__)
-#define MYCO_NO_ALLOC_COUNT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MYCO_NO_ALLOC_COUNT 1
-#endif
-#endif
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-#ifndef MYCO_NO_ALLOC_COUNT
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-
-void* malloc(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, size);
-}
-void free(void* p) { __libc_free(p); }
-}
-#endif
 
 namespace {
 
@@ -255,9 +218,9 @@ void Measure(int n) {
   int neighbours = 0;
   for (int r = 0; r < rounds; ++r) {
     bestRaw = std::min(bestRaw, Seconds([&] { raw.Step(); }, steps));
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench::Allocations();
     bestOurs = std::min(bestOurs, Seconds([&] { ours.Step(); }, steps));
-    stepAllocations += allocations.load() - before;
+    stepAllocations += bench::Allocations() - before;
     ours.flagSplit = false;
     bestUncut = std::min(bestUncut, Seconds([&] { ours.Step(); }, steps));
     ours.flagSplit = true;
@@ -274,11 +237,8 @@ void Measure(int n) {
   std::printf("raw_overlap_queries_ms_%d: %.4f\n", n, 1000 * bestQueries / 5);
   std::printf("split_check_ratio_%d: %.2f\n", n, bestCheck / bestQueries);
   std::printf("raw_neighbours_found_%d: %d\n", n, neighbours);
-#ifndef MYCO_NO_ALLOC_COUNT
-  std::printf("allocs_per_step_%d: %.2f\n", n, static_cast<double>(stepAllocations) / (rounds * steps));
-#else
-  (void)stepAllocations;
-#endif
+  if (bench::CountsAllocations())
+    std::printf("allocs_per_step_%d: %.2f\n", n, static_cast<double>(stepAllocations) / (rounds * steps));
 }
 
 }  // namespace

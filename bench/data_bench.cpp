@@ -1,10 +1,10 @@
 // Loading a 2 000-object scene from its file, and instantiating a 20-object template per object.
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/support/bench_support.h"
 #include "engine/core/time.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/instantiate.h"
@@ -51,12 +51,6 @@ std::string Objects(int groups, int children, const std::string& root) {
   return out;
 }
 
-template <class Fn>
-double SecondsFor(Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -76,7 +70,7 @@ int main() {
   world.SetBuildList({{"Big", [](World& w, Scene& s, std::string& e) { return LoadSceneFile(w, s, "scenes/Big.json", e); }}});
   constexpr int kLoads = 10;
   world.LoadScene("Big");  // warm up the allocator and the file cache
-  const double loadSeconds = SecondsFor([&] {
+  const double loadSeconds = bench::SecondsFor([&] {
     for (int i = 0; i < kLoads; ++i)
       if (!world.LoadScene("Big")) std::exit(1);
   });
@@ -89,12 +83,12 @@ int main() {
   }
   constexpr int kCopies = 500;
   SceneObject* parent = world.CreateObject("Copies");
-  const double instantiateSeconds = SecondsFor([&] {
+  const double instantiateSeconds = bench::SecondsFor([&] {
     for (int i = 0; i < kCopies; ++i)
       if (!Instantiate(*twenty, parent)) std::exit(1);
   });
   SceneObject* live = parent->Child(0);
-  const double copySeconds = SecondsFor([&] {
+  const double copySeconds = bench::SecondsFor([&] {
     for (int i = 0; i < kCopies; ++i)
       if (!Instantiate(*live, parent)) std::exit(1);
   });

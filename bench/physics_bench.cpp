@@ -4,54 +4,16 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_support.h"
 #include "engine/core/time.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/scene/world.h"
-
-// Allocations are counted at malloc, where both our code (through operator new) and Box2D (whose
-// Debian build allocates through malloc inside the library) end up. Sanitizer builds keep their own.
-#if defined(__SANITIZE_ADDRESS__)
-#define MYCO_NO_ALLOC_COUNT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MYCO_NO_ALLOC_COUNT 1
-#endif
-#endif
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-#ifndef MYCO_NO_ALLOC_COUNT
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-
-void* malloc(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, size);
-}
-void free(void* p) { __libc_free(p); }
-}
-#endif
 
 namespace {
 
@@ -252,12 +214,12 @@ void Compare(int n, int bodies, const char* name) {
   double bestRaw = 1e9, bestOurs = 1e9;
   uint64_t ourAllocations = 0, rawAllocations = 0;
   for (int r = 0; r < rounds; ++r) {
-    uint64_t before = allocations.load();
+    uint64_t before = bench::Allocations();
     bestRaw = std::min(bestRaw, TimeSteps(raw, steps));
-    rawAllocations += allocations.load() - before;
-    before = allocations.load();
+    rawAllocations += bench::Allocations() - before;
+    before = bench::Allocations();
     bestOurs = std::min(bestOurs, TimeSteps(ours, steps));
-    ourAllocations += allocations.load() - before;
+    ourAllocations += bench::Allocations() - before;
   }
   std::printf("step_ms_%d_%s: %.4f\n", n, name, 1000 * bestOurs / steps);
   std::printf("raw_step_ms_%d_%s: %.4f\n", n, name, 1000 * bestRaw / steps);
@@ -265,14 +227,11 @@ void Compare(int n, int bodies, const char* name) {
   // Equal travel shows both loops simulated the same thing.
   std::printf("ball_travel_%d_%s: %.2f\n", n, name, ours.BallX() - BallStart().x);
   std::printf("raw_ball_travel_%d_%s: %.2f\n", n, name, raw.BallX() - BallStart().x);
-#ifndef MYCO_NO_ALLOC_COUNT
-  const double total = static_cast<double>(rounds * steps);
-  std::printf("allocs_per_step_%d_%s: %.2f\n", n, name, static_cast<double>(ourAllocations) / total);
-  std::printf("raw_allocs_per_step_%d_%s: %.2f\n", n, name, static_cast<double>(rawAllocations) / total);
-#else
-  (void)ourAllocations;
-  (void)rawAllocations;
-#endif
+  if (bench::CountsAllocations()) {
+    const double total = static_cast<double>(rounds * steps);
+    std::printf("allocs_per_step_%d_%s: %.2f\n", n, name, static_cast<double>(ourAllocations) / total);
+    std::printf("raw_allocs_per_step_%d_%s: %.2f\n", n, name, static_cast<double>(rawAllocations) / total);
+  }
 }
 
 // What continuous collision (the library's default) costs the same colony sliding on the floor.

@@ -1,15 +1,12 @@
 // Frame cost of the renderer offscreen at 1080 x 2340 (software GL in CI): a clear-only frame, a frame
 // of 1 000 sprites, the same through 1 000 sprite renderer components and a camera, and a frame of
 // 200 text lines. glFinish ends every frame so the GPU work counts.
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_support.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -26,36 +23,15 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
-// Counts heap allocations, so the figures show that steady frames allocate nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace {
 
-using WallClock = std::chrono::steady_clock;
 constexpr int kWidth = 1080, kHeight = 2340;
 constexpr int kWarmup = 5, kFrames = 40;
 
+// glFinish after every frame, so the time is the GPU's work and not just the queueing of it.
 template <typename Frame>
 double MeanFrameMs(engine::GraphicsContext& ctx, Frame frame) {
-  for (int i = 0; i < kWarmup; ++i) {
-    frame();
-    ctx.Finish();
-  }
-  const auto start = WallClock::now();
-  for (int i = 0; i < kFrames; ++i) {
-    frame();
-    ctx.Finish();
-  }
-  return std::chrono::duration<double, std::milli>(WallClock::now() - start).count() / kFrames;
+  return bench::MeanMs([&] { frame(); ctx.Finish(); }, kFrames, kWarmup);
 }
 
 int Fail(const std::string& why) {
@@ -150,9 +126,9 @@ int main() {
     sprite->sortingOrder = int(i % 4);
   }
   const double renderersMs = MeanFrameMs(*ctx, [&] { render.RenderFrame(); });
-  const long allocationsBefore = allocations.load();
-  for (int f = 0; f < kFrames; ++f) render.RenderFrame();
-  const double renderersAllocs = double(allocations.load() - allocationsBefore) / kFrames;
+  // Counted at operator new: the software GL driver mallocs on its own while it draws.
+  const double renderersAllocs =
+      bench::AllocationsPerCall([&] { render.RenderFrame(); }, kFrames, 0, bench::CppAllocations);
   const int renderersDrawCalls = render.LastFrameStats().drawCalls;
 
   const double textMs = MeanFrameMs(*ctx, [&] {
@@ -163,11 +139,10 @@ int main() {
     textDrawCalls = textRenderer.End();
   });
   // Labels keep their layout until their text changes; this is the cost when all 200 change at once.
-  const auto layoutStart = WallClock::now();
-  for (int f = 0; f < kFrames; ++f)
+  const double layoutMs = bench::MeanMs([&] {
     for (size_t i = 0; i < lines.size(); ++i)
       lines[i].Build("Level 12: <color=#FFD040>345</color> cells, <b>3 stars</b>", style, {20, 20, kWidth - 40.0f, 40});
-  const double layoutMs = std::chrono::duration<double, std::milli>(WallClock::now() - layoutStart).count() / kFrames;
+  }, kFrames, 0);
 
   std::printf("renderer: %s\n", ctx->Describe().c_str());
   std::printf("clear_ms: %.3f\n", clearMs);

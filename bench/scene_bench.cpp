@@ -1,8 +1,8 @@
 // Frame cost per component with frame and physics steps, and cost per resumed routine.
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/bench_support.h"
 #include "engine/core/time.h"
 #include "engine/scene/world.h"
 
@@ -23,13 +23,6 @@ class Stepper : public Component {
   int frames = 0, steps = 0, resumed = 0;
 };
 
-template <class Fn>
-double SecondsFor(Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main() {
@@ -43,13 +36,13 @@ int main() {
   // A 1/50 s frame runs exactly one physics step, so each component gets one frame and one physics call.
   const float dt = 0.02f;
   world.RunFrame(dt);
-  const double framesSeconds = SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(dt); });
+  const double framesSeconds = bench::SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(dt); });
   const double perComponentNs = framesSeconds / kFrames / kComponents * 1e9;
 
-  const double idleSeconds = SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(dt); });
+  const double idleSeconds = bench::SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(dt); });
   for (Stepper* s : steppers) s->StartRoutine(s->Wait());
   world.RunFrame(dt);
-  const double routineSeconds = SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(dt); });
+  const double routineSeconds = bench::SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(dt); });
   const double perRoutineNs = (routineSeconds - idleSeconds) / kFrames / kComponents * 1e9;
 
   std::printf("components: %d\n", kComponents);

@@ -1,26 +1,14 @@
 // Cost of stepping tweens: nanoseconds per active tween per frame for 2 000 of them, and allocations
 // per frame once they run (moves, scales, accessor colours and plain floats, a quarter each).
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/bench_support.h"
 #include "engine/core/time.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
-
-template <class Fn>
-double SecondsFor(Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 struct Tinted {
   engine::Color color = engine::Color::White();
@@ -28,17 +16,6 @@ struct Tinted {
 };
 
 }  // namespace
-
-// Counting replacements of the global new and delete. GCC flags free() on memory from a replaced
-// operator new once it inlines both; here they are a matched pair by construction.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main() {
   using namespace engine;
@@ -55,7 +32,7 @@ int main() {
   world.RunFrame(kDt);
 
   // The same frames without tweens, to take the World's own cost out.
-  const double idle = SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(kDt); });
+  const double idle = bench::SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(kDt); });
 
   float sink = 0;
   for (int i = 0; i < kTweens; ++i) {
@@ -73,9 +50,9 @@ int main() {
   }
   world.RunFrame(kDt);  // first steps take the start values
 
-  const long before = allocations.load();
-  const double busy = SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(kDt); });
-  const long allocs = allocations.load() - before;
+  const long before = static_cast<long>(bench::Allocations());
+  const double busy = bench::SecondsFor([&] { for (int f = 0; f < kFrames; ++f) world.RunFrame(kDt); });
+  const long allocs = static_cast<long>(bench::Allocations()) - before;
 
   const int active = world.GetSystem<TweenSystem>().ActiveCount();
   std::printf("tweens: %d\n", active);

@@ -1,12 +1,9 @@
 // Frame cost of the UI offscreen at 1080 x 2340: the demo panel's layout pass, its drawing, and a
 // console-sized list of 200 labels in a scroll view; heap allocations of steady frames.
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/support/bench_support.h"
 #include "engine/core/time.h"
 #include "engine/input/input_state.h"
 #include "engine/render/graphics_context.h"
@@ -23,36 +20,18 @@
 #include "engine/ui/ui_system.h"
 
 namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace {
-
-using WallClock = std::chrono::steady_clock;
 constexpr int kWidth = 1080, kHeight = 2340;
 constexpr int kWarmup = 5, kFrames = 40;
 
 template <typename Frame>
 double MeanMs(Frame frame) {
-  for (int i = 0; i < kWarmup; ++i) frame();
-  const auto start = WallClock::now();
-  for (int i = 0; i < kFrames; ++i) frame();
-  return std::chrono::duration<double, std::milli>(WallClock::now() - start).count() / kFrames;
+  return bench::MeanMs(frame, kFrames, kWarmup);
 }
 
 template <typename Frame>
 double AllocationsPerFrame(Frame frame) {
-  for (int i = 0; i < kWarmup; ++i) frame();
-  const long before = allocations.load();
-  for (int i = 0; i < kFrames; ++i) frame();
-  return double(allocations.load() - before) / kFrames;
+  return bench::AllocationsPerCall(frame, kFrames, kWarmup, bench::CppAllocations);
 }
 
 // A console's log: 200 one-line labels stacked in a scroll view.
