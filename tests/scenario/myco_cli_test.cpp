@@ -57,6 +57,34 @@ TEST(MycoCommandLine, HeadlessScreenshotWritesAPng) {
   EXPECT_GT(std::filesystem::file_size(png), 100u);
 }
 
+std::string ReadText(const std::filesystem::path& path) {
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, f)) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// The colony grows on random free squares, so its log shows whether the random source repeats.
+TEST(MycoCommandLine, TheSameSeedRepeatsARunExactly) {
+  const auto dir = std::filesystem::temp_directory_path();
+  std::string logs[3];
+  const int seeds[3] = {11, 11, 12};
+  for (int i = 0; i < 3; ++i) {
+    const auto log = dir / ("myco_seed_test_" + std::to_string(i) + ".log");
+    std::filesystem::remove(log);
+    const MycoRun run = Myco("--headless --scene colony_demo --frames 400 --seed " + std::to_string(seeds[i]) +
+                             " --log " + log.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    logs[i] = ReadText(log);
+  }
+  ASSERT_NE(logs[0].find("ScriptedCut"), std::string::npos) << logs[0];
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_NE(logs[0], logs[2]);
+}
+
 // The showcase scene's camera shows 10 units of height; at 1080 × 2340 that is 234 pixels a unit.
 TEST(MycoCommandLine, ShowcaseScreenshotShowsTheSceneAsDesigned) {
   const std::filesystem::path png = std::filesystem::temp_directory_path() / "myco_showcase_test.png";
