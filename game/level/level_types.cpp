@@ -6,10 +6,12 @@
 #include "game/level/camera_settings.h"
 #include "game/level/destroy_movement.h"
 #include "game/level/generic_trigger.h"
+#include "game/level/layer_matrix_setup.h"
 #include "game/level/mushroom_destroyer.h"
 #include "game/level/mushroom_focus.h"
 #include "game/level/player_first_level_input.h"
 #include "game/level/pusher.h"
+#include "game/level/scene_level_start.h"
 
 namespace game {
 
@@ -27,6 +29,9 @@ void RegisterLevelTypes() {
   engine::RegisterType<MushroomDestroyer>("MushroomDestroyer");
   engine::RegisterType<ActionTrigger>("ActionTrigger");
   engine::RegisterType<GenericTrigger>("GenericTrigger");
+  engine::RegisterType<LayerRow>("LayerRow");
+  engine::RegisterType<LayerMatrixSetup>("LayerMatrixSetup");
+  engine::RegisterType<SceneLevelStart>("SceneLevelStart");
 }
 
 }  // namespace game
