@@ -81,31 +81,37 @@ std::string Error::Message() const {
 float Value::AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
 double Value::AsDouble() const { return std::bit_cast<double>(bits); }
 
-int ClassInfo::FindMember(std::string_view member) const {
-  for (size_t i = 0; i < memberNames.size(); ++i)
-    if (memberNames[i] == member) return static_cast<int>(i);
+int Graph::FindMember(const ClassInfo& info, std::string_view member) const {
+  const auto names = MemberNames(info);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == member) return static_cast<int>(i);
   return -1;
 }
 
 bool IdIndex::Insert(int32_t id, uint32_t index) {
   if (large_.empty()) {
-    for (const auto& entry : small_)
-      if (entry.first == id) return false;
-    if (small_.size() < kSmall) {
-      small_.emplace_back(id, index);
+    for (size_t i = 0; i < smallCount_; ++i)
+      if (small_[i].first == id) return false;
+    if (smallCount_ < kSmall) {
+      small_[smallCount_++] = {id, index};
       return true;
     }
     large_.reserve(kSmall * 4);
     large_.insert(small_.begin(), small_.end());
-    small_.clear();
+    smallCount_ = 0;
   }
   return large_.emplace(id, index).second;
 }
 
+void IdIndex::Clear() {
+  smallCount_ = 0;
+  large_.clear();
+}
+
 const uint32_t* IdIndex::Find(int32_t id) const {
   if (large_.empty()) {
-    for (const auto& entry : small_)
-      if (entry.first == id) return &entry.second;
+    for (size_t i = 0; i < smallCount_; ++i)
+      if (small_[i].first == id) return &small_[i].second;
     return nullptr;
   }
   const auto it = large_.find(id);
@@ -121,6 +127,28 @@ std::string_view Graph::LibraryName(int32_t id) const {
   for (const Library& library : libraries)
     if (library.id == id) return library.name;
   return {};
+}
+
+void Graph::Clear() {
+  rootId = headerId = majorVersion = minorVersion = 0;
+  libraries.clear();
+  classes.clear();
+  objects.clear();
+  decimals.clear();
+  memberNames.clear();
+  memberTypes.clear();
+  values.clear();
+  lengths.clear();
+  lowerBounds.clear();
+  objectIndex.Clear();
+  ownedBytes.clear();
+  repairedTexts.clear();
+}
+
+size_t Graph::HeldBytes() const {
+  const auto held = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+  return held(libraries) + held(classes) + held(objects) + held(decimals) + held(memberNames) + held(memberTypes) +
+         held(values) + held(lengths) + held(lowerBounds) + held(ownedBytes) + objectIndex.HeldBytes();
 }
 
 }  // namespace engine::nrbf

@@ -1,10 +1,13 @@
 // The binary record format of the game's save files (MS-NRBF), read as a graph of objects.
-// One parser serves everything: the typed save records sit on top of ReadNrbf, nrbf-dump prints the graph.
+// One parser serves everything: the typed save records map the graph it reads (into reused buffers,
+// nrbf_graph_reader.h), nrbf-dump prints it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,7 +88,7 @@ enum class ArrayShape : uint8_t {
 struct MemberType {
   BinaryType binaryType = BinaryType::Object;
   PrimitiveType primitive = PrimitiveType::None;  ///< Primitive and PrimitiveArray only
-  std::string className;                          ///< SystemClass and Class only
+  std::string_view className;                     ///< SystemClass and Class only; text the Graph owns
   int32_t libraryId = 0;                          ///< Class only
   bool operator==(const MemberType&) const = default;
 };
@@ -125,16 +128,17 @@ struct Value {
   [[nodiscard]] double AsDouble() const;
 };
 
+// Texts (names, strings) are views of the Graph's own copy of the file, or of its repaired copies.
+// The per-object lists live in the Graph's flat arrays, so reading a file costs a few buffers, not
+// one per object; the Graph's accessors give each object's part.
+
 struct ClassInfo {
-  std::string name;
+  std::string_view name;
   int32_t libraryId = 0;  ///< 0 for system classes
   bool system = false;
   bool typesInStream = false;  ///< false: the member types came from the known-class table
-  std::vector<std::string> memberNames;
-  std::vector<MemberType> memberTypes;
-
-  /// Index of the member called `member`, or -1.
-  [[nodiscard]] int FindMember(std::string_view member) const;
+  uint32_t firstMember = 0;    ///< into Graph::memberNames and Graph::memberTypes
+  uint32_t memberCount = 0;
 };
 
 struct Object {
@@ -142,12 +146,13 @@ struct Object {
   Kind kind = Kind::Class;
   int32_t id = 0;
   uint32_t classIndex = 0;   ///< Class: index into Graph::classes
-  std::string text;          ///< String: UTF-8, malformed sequences replaced by U+FFFD
+  std::string_view text;     ///< String: UTF-8, malformed sequences replaced by U+FFFD
   ArrayShape shape = ArrayShape::Single;  ///< Array
   MemberType elementType;                 ///< Array
-  std::vector<int32_t> lengths;           ///< Array: one per dimension
-  std::vector<int32_t> lowerBounds;       ///< Array: one per dimension
-  std::vector<Value> values;              ///< Class: members in stream order; Array: elements
+  uint32_t firstDimension = 0;            ///< Array: into Graph::lengths and Graph::lowerBounds
+  uint32_t rank = 0;                      ///< Array
+  uint32_t firstValue = 0;                ///< into Graph::values: class members in stream order, or elements
+  uint32_t valueCount = 0;
 };
 
 /// Object ids to positions: a short list while the graph is small (record files are), a hash map beyond.
@@ -158,19 +163,29 @@ class IdIndex {
   /// The position of the id, or nullptr.
   [[nodiscard]] const uint32_t* Find(int32_t id) const;
   [[nodiscard]] bool Contains(int32_t id) const { return Find(id) != nullptr; }
+  void Clear();
+  [[nodiscard]] size_t HeldBytes() const { return large_.bucket_count() * sizeof(void*); }
 
  private:
   static constexpr size_t kSmall = 32;
-  std::vector<std::pair<int32_t, uint32_t>> small_;
+  std::array<std::pair<int32_t, uint32_t>, kSmall> small_{};
+  size_t smallCount_ = 0;
   std::unordered_map<int32_t, uint32_t> large_;
 };
 
 struct Library {
   int32_t id = 0;
-  std::string name;
+  std::string_view name;
 };
 
+/// Move-only: its texts view its own storage (read through ReadNrbfInto: the caller's bytes).
 struct Graph {
+  Graph() = default;
+  Graph(Graph&&) = default;
+  Graph& operator=(Graph&&) = default;
+  Graph(const Graph&) = delete;
+  Graph& operator=(const Graph&) = delete;
+
   int32_t rootId = 0;
   int32_t headerId = 0;
   int32_t majorVersion = 0;
@@ -178,14 +193,47 @@ struct Graph {
   std::vector<Library> libraries;
   std::vector<ClassInfo> classes;
   std::vector<Object> objects;  ///< in stream order
-  std::vector<std::string> decimals;  ///< texts of Decimal values
+  std::vector<std::string_view> decimals;  ///< texts of Decimal values
+  std::vector<std::string_view> memberNames;  ///< of all classes
+  std::vector<MemberType> memberTypes;        ///< of all classes, beside the names
+  std::vector<Value> values;                  ///< of all objects
+  std::vector<int32_t> lengths;               ///< of all arrays, one per dimension
+  std::vector<int32_t> lowerBounds;           ///< of all arrays, one per dimension
   IdIndex objectIndex;
+
+  [[nodiscard]] std::span<const Value> Values(const Object& object) const {
+    return {values.data() + object.firstValue, object.valueCount};
+  }
+  [[nodiscard]] std::span<const std::string_view> MemberNames(const ClassInfo& info) const {
+    return {memberNames.data() + info.firstMember, info.memberCount};
+  }
+  [[nodiscard]] std::span<const MemberType> MemberTypes(const ClassInfo& info) const {
+    return {memberTypes.data() + info.firstMember, info.memberCount};
+  }
+  [[nodiscard]] std::span<const int32_t> Lengths(const Object& array) const {
+    return {lengths.data() + array.firstDimension, array.rank};
+  }
+  [[nodiscard]] std::span<const int32_t> LowerBounds(const Object& array) const {
+    return {lowerBounds.data() + array.firstDimension, array.rank};
+  }
+  /// Index of the class's member called `member`, or -1.
+  [[nodiscard]] int FindMember(const ClassInfo& info, std::string_view member) const;
 
   /// The object with this id, or nullptr.
   [[nodiscard]] const Object* Find(int32_t id) const;
   [[nodiscard]] const Object* Root() const { return Find(rootId); }
   /// The library's name, or an empty view when there is no such library.
   [[nodiscard]] std::string_view LibraryName(int32_t id) const;
+
+  /// Empties the graph but keeps its buffers, for the next file.
+  void Clear();
+  /// Bytes of buffer the graph holds, filled or not.
+  [[nodiscard]] size_t HeldBytes() const;
+
+  /// The file's bytes when the graph owns them (texts view them); empty when they are borrowed.
+  std::vector<uint8_t> ownedBytes;
+  /// Repaired copies of malformed texts; list nodes stay put, so views of them do too.
+  std::list<std::string> repairedTexts;
 };
 
 enum class ErrorCode : uint8_t {
@@ -254,9 +302,10 @@ struct Limits {
 };
 
 /// Gives the member types of a class whose record carries none (the stream then relies on the reader
-/// knowing the class). Returns false when the class is unknown or its members differ.
+/// knowing the class), appended to `types`. Returns false when the class is unknown or its members
+/// differ. Class names in the types must outlive the graph (static text or views of `memberNames`).
 using MemberTypeResolver =
-    std::function<bool(std::string_view className, std::span<const std::string> memberNames,
+    std::function<bool(std::string_view className, std::span<const std::string_view> memberNames,
                        std::vector<MemberType>& types)>;
 
 struct ReadOptions {

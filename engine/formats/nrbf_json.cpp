@@ -13,7 +13,7 @@ json TypeJson(const MemberType& type) {
   json t = {{"binaryType", BinaryTypeName(type.binaryType)}};
   if (type.binaryType == BinaryType::Primitive || type.binaryType == BinaryType::PrimitiveArray)
     t["primitive"] = PrimitiveTypeName(type.primitive);
-  if (type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass) t["class"] = type.className;
+  if (type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass) t["class"] = std::string(type.className);
   if (type.binaryType == BinaryType::Class) t["library"] = type.libraryId;
   return t;
 }
@@ -36,7 +36,7 @@ json ValueJson(const Graph& graph, const Value& value) {
     case PrimitiveType::Int64: return value.AsInt64();
     case PrimitiveType::Single: return value.AsSingle();
     case PrimitiveType::Double: return value.AsDouble();
-    case PrimitiveType::Decimal: return {{"decimal", graph.decimals.at(value.bits)}};
+    case PrimitiveType::Decimal: return {{"decimal", std::string(graph.decimals.at(value.bits))}};
     case PrimitiveType::TimeSpan: return {{"timeSpanTicks", value.AsInt64()}};
     case PrimitiveType::Char: return {{"char", value.bits}};
     case PrimitiveType::DateTime: {
@@ -53,18 +53,21 @@ json ObjectJson(const Graph& graph, const Object& object) {
   switch (object.kind) {
     case Object::Kind::String:
       o["kind"] = "string";
-      o["value"] = object.text;
+      o["value"] = std::string(object.text);
       break;
     case Object::Kind::Class: {
       const ClassInfo& info = graph.classes[object.classIndex];
       o["kind"] = "class";
-      o["class"] = info.name;
-      if (!info.system) o["library"] = graph.LibraryName(info.libraryId);
+      o["class"] = std::string(info.name);
+      if (!info.system) o["library"] = std::string(graph.LibraryName(info.libraryId));
       o["typesInFile"] = info.typesInStream;
       json members = json::array();
-      for (size_t i = 0; i < info.memberNames.size(); ++i)
-        members.push_back({{"name", info.memberNames[i]}, {"type", TypeJson(info.memberTypes[i])},
-                           {"value", ValueJson(graph, object.values[i])}});
+      const auto names = graph.MemberNames(info);
+      const auto types = graph.MemberTypes(info);
+      const auto values = graph.Values(object);
+      for (size_t i = 0; i < names.size(); ++i)
+        members.push_back({{"name", std::string(names[i])}, {"type", TypeJson(types[i])},
+                           {"value", ValueJson(graph, values[i])}});
       o["members"] = std::move(members);
       break;
     }
@@ -74,10 +77,12 @@ json ObjectJson(const Graph& graph, const Object& object) {
       o["kind"] = "array";
       o["shape"] = kShapes[static_cast<int>(object.shape)];
       o["elementType"] = TypeJson(object.elementType);
-      o["lengths"] = object.lengths;
-      o["lowerBounds"] = object.lowerBounds;
+      const auto lengths = graph.Lengths(object);
+      const auto lowerBounds = graph.LowerBounds(object);
+      o["lengths"] = std::vector<int32_t>(lengths.begin(), lengths.end());
+      o["lowerBounds"] = std::vector<int32_t>(lowerBounds.begin(), lowerBounds.end());
       json values = json::array();
-      for (const Value& v : object.values) values.push_back(ValueJson(graph, v));
+      for (const Value& v : graph.Values(object)) values.push_back(ValueJson(graph, v));
       o["values"] = std::move(values);
       break;
     }
@@ -92,7 +97,7 @@ std::string GraphToJson(const Graph& graph, int indent) {
                {"headerId", graph.headerId},
                {"version", std::to_string(graph.majorVersion) + "." + std::to_string(graph.minorVersion)}};
   json libraries = json::array();
-  for (const Library& library : graph.libraries) libraries.push_back({{"id", library.id}, {"name", library.name}});
+  for (const Library& library : graph.libraries) libraries.push_back({{"id", library.id}, {"name", std::string(library.name)}});
   root["libraries"] = std::move(libraries);
   json objects = json::array();
   for (const Object& object : graph.objects) objects.push_back(ObjectJson(graph, object));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/formats/nrbf.h"
+#include "engine/formats/nrbf_graph_reader.h"
 #include "engine/formats/save_record_schema.h"
 #include "engine/formats/utf8.h"
 
@@ -34,25 +35,23 @@ size_t MinPrimitiveSize(PrimitiveType type) {
 
 class Parser {
  public:
-  Parser(std::span<const uint8_t> bytes, const ReadOptions& options)
-      : bytes_(bytes), options_(options), limits_(options.limits) {}
+  Parser(std::span<const uint8_t> bytes, const ReadOptions& options, Graph& graph, ReadScratch& scratch)
+      : bytes_(bytes),
+        options_(options),
+        limits_(options.limits),
+        graph_(graph),
+        libraryIndex_(scratch.libraryIndex),
+        stack_(scratch.stack),
+        pendingReferences_(scratch.pendingReferences),
+        pendingLibraries_(scratch.pendingLibraries) {}
 
-  Result<Graph> Run() {
-    // Room for a typical record file up front; growth beyond is the usual doubling.
-    graph_.objects.reserve(16);
-    graph_.classes.reserve(8);
-    stack_.reserve(8);
-    pendingReferences_.reserve(16);
-    if (!ReadHeader() || !ReadBody() || !Finish()) return *error_;
-    return std::move(graph_);
+  std::optional<Error> Run() {
+    if (!ReadHeader() || !ReadBody() || !Finish()) return std::move(error_);
+    return std::nullopt;
   }
 
  private:
-  // A container whose slots (members or elements) are still being read.
-  struct Frame {
-    uint32_t object;
-    size_t next;
-  };
+  using Frame = ReadScratch::Frame;
 
   bool Fail(ErrorCode code, std::string detail) {
     if (!error_) error_ = Error{code, recordStart_, std::move(detail)};
@@ -84,7 +83,8 @@ class Parser {
     return true;
   }
 
-  bool String(std::string& out, const char* what) {
+  // The text as a view of the file, or of a repaired copy the graph keeps when it is malformed.
+  bool String(std::string_view& out, const char* what) {
     uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
       uint8_t b = 0;
@@ -99,9 +99,9 @@ class Parser {
     if (!Need(length, what)) return false;
     const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     if (IsValidUtf8(text)) {
-      out.assign(text);
+      out = text;
     } else {
-      out = SanitizeUtf8(text);
+      out = graph_.repairedTexts.emplace_back(SanitizeUtf8(text));
     }
     pos_ += length;
     return true;
@@ -169,22 +169,22 @@ class Parser {
   bool ReadSlot() {
     Frame& frame = stack_.back();
     Object& owner = graph_.objects[frame.object];
-    if (frame.next == owner.values.size()) {
+    if (frame.next == owner.valueCount) {
       stack_.pop_back();
       return true;
     }
-    const MemberType& slotType =
-        owner.kind == Object::Kind::Class ? graph_.classes[owner.classIndex].memberTypes[frame.next] : owner.elementType;
+    const MemberType& slotType = owner.kind == Object::Kind::Class
+                                     ? graph_.memberTypes[graph_.classes[owner.classIndex].firstMember + frame.next]
+                                     : owner.elementType;
     if (slotType.binaryType == BinaryType::Primitive) {
-      if (!Primitive(slotType.primitive, owner.values[frame.next])) return false;
+      if (!Primitive(slotType.primitive, graph_.values[owner.firstValue + frame.next])) return false;
       ++frame.next;
       return true;
     }
     uint8_t type = 0;
     if (!U8(type, "value record")) return false;
     const auto record = static_cast<RecordType>(type);
-    const uint32_t ownerIndex = frame.object;
-    const size_t slot = frame.next;
+    const size_t slot = owner.firstValue + frame.next;
     switch (record) {
       case RecordType::BinaryLibrary: return ReadLibrary();  // may precede the value it serves
       case RecordType::ObjectNull: ++frame.next; return true;
@@ -201,16 +201,16 @@ class Parser {
           if (!Count(c, "null run")) return false;
           count = static_cast<uint32_t>(c);
         }
-        if (count == 0 || count > owner.values.size() - frame.next)
+        if (count == 0 || count > owner.valueCount - frame.next)
           return Fail(ErrorCode::NullRunOverflow, std::to_string(count) + " nulls for " +
-                                                      std::to_string(owner.values.size() - frame.next) + " slots");
+                                                      std::to_string(owner.valueCount - frame.next) + " slots");
         frame.next += count;
         return true;
       }
       case RecordType::MemberReference: {
         int32_t id = 0;
         if (!I32(id, "member reference")) return false;
-        SetReference(owner.values[slot], id);
+        SetReference(graph_.values[slot], id);
         ++frame.next;
         return true;
       }
@@ -218,17 +218,17 @@ class Parser {
         uint8_t p = 0;
         if (!U8(p, "primitive type")) return false;
         if (!IsValuePrimitive(p)) return Fail(ErrorCode::BadPrimitiveType, "primitive type " + std::to_string(p));
-        if (!Primitive(static_cast<PrimitiveType>(p), owner.values[slot])) return false;
+        if (!Primitive(static_cast<PrimitiveType>(p), graph_.values[slot])) return false;
         ++frame.next;
         return true;
       }
       default: break;
     }
     if (!IsObjectRecord(record)) return UnexpectedOrUnknown(type, "as a value");
-    ++frame.next;  // frame and owner are not used past here: ReadObject may grow both vectors
+    ++frame.next;  // frame and owner are not used past here: ReadObject may grow the graph's vectors
     uint32_t created = 0;
     if (!ReadObject(record, created)) return false;
-    Value& value = graph_.objects[ownerIndex].values[slot];
+    Value& value = graph_.values[slot];
     value.kind = Value::Kind::Reference;
     value.reference = graph_.objects[created].id;
     return true;
@@ -263,10 +263,10 @@ class Parser {
       case PrimitiveType::Int64: return Signed<int64_t>(value);
       case PrimitiveType::TimeSpan: return Signed<int64_t>(value);
       case PrimitiveType::Decimal: {
-        std::string text;
+        std::string_view text;
         if (!String(text, "decimal")) return false;
         value.bits = graph_.decimals.size();
-        graph_.decimals.push_back(std::move(text));
+        graph_.decimals.push_back(text);
         return true;
       }
       case PrimitiveType::Char: {
@@ -308,7 +308,7 @@ class Parser {
     if (graph_.libraries.size() >= limits_.maxLibraries) return Fail(ErrorCode::LimitExceeded, "too many libraries");
     if (!libraryIndex_.Insert(library.id, static_cast<uint32_t>(graph_.libraries.size())))
       return Fail(ErrorCode::DuplicateId, "library id " + std::to_string(library.id));
-    graph_.libraries.push_back(std::move(library));
+    graph_.libraries.push_back(library);
     return true;
   }
 
@@ -329,7 +329,7 @@ class Parser {
         if (!at || graph_.objects[*at].kind != Object::Kind::Class)
           return Fail(ErrorCode::UnknownMetadata, "class with id names object " + std::to_string(metadataId));
         object.classIndex = graph_.objects[*at].classIndex;
-        slots = graph_.classes[object.classIndex].memberNames.size();
+        slots = graph_.classes[object.classIndex].memberCount;
         break;
       }
       case RecordType::SystemClassWithMembers:
@@ -338,7 +338,7 @@ class Parser {
       case RecordType::ClassWithMembersAndTypes:
         object.kind = Object::Kind::Class;
         if (!ReadClassInfo(record, object)) return false;
-        slots = graph_.classes[object.classIndex].memberNames.size();
+        slots = graph_.classes[object.classIndex].memberCount;
         break;
       case RecordType::BinaryArray:
         object.kind = Object::Kind::Array;
@@ -350,8 +350,10 @@ class Parser {
         object.kind = Object::Kind::Array;
         int32_t length = 0;
         if (!I32(object.id, "array") || !Count(length, "array length")) return false;
-        object.lengths = {length};
-        object.lowerBounds = {0};
+        object.firstDimension = static_cast<uint32_t>(graph_.lengths.size());
+        object.rank = 1;
+        graph_.lengths.push_back(length);
+        graph_.lowerBounds.push_back(0);
         if (record == RecordType::ArraySinglePrimitive) {
           uint8_t p = 0;
           if (!U8(p, "array element type")) return false;
@@ -369,13 +371,16 @@ class Parser {
       default: return Fail(ErrorCode::UnexpectedRecord, "not an object record");
     }
     if (graph_.objects.size() >= limits_.maxObjects) return Fail(ErrorCode::LimitExceeded, "too many objects");
-    if (slots > limits_.maxValues - valueCount_) return Fail(ErrorCode::LimitExceeded, "too many values");
-    valueCount_ += slots;
+    if (slots > limits_.maxValues - graph_.values.size() ||
+        slots > std::numeric_limits<uint32_t>::max() - graph_.values.size())
+      return Fail(ErrorCode::LimitExceeded, "too many values");
     created = static_cast<uint32_t>(graph_.objects.size());
     if (!graph_.objectIndex.Insert(object.id, created))
       return Fail(ErrorCode::DuplicateId, "object id " + std::to_string(object.id));
-    object.values.resize(slots);
-    graph_.objects.push_back(std::move(object));
+    object.firstValue = static_cast<uint32_t>(graph_.values.size());
+    object.valueCount = static_cast<uint32_t>(slots);
+    graph_.values.resize(graph_.values.size() + slots);
+    graph_.objects.push_back(object);
     if (slots > 0) stack_.push_back({created, 0});
     return true;
   }
@@ -389,37 +394,45 @@ class Parser {
     if (static_cast<size_t>(memberCount) > limits_.maxMembers)
       return Fail(ErrorCode::LimitExceeded, std::to_string(memberCount) + " members");
     if (static_cast<size_t>(memberCount) > Left()) return Fail(ErrorCode::BadLength, "member count beyond the end of the file");
-    info.memberNames.resize(static_cast<size_t>(memberCount));
-    for (std::string& name : info.memberNames)
-      if (!String(name, "member name")) return false;
+    if (graph_.memberNames.size() > std::numeric_limits<uint32_t>::max() - static_cast<size_t>(memberCount))
+      return Fail(ErrorCode::LimitExceeded, "too many members");
+    info.firstMember = static_cast<uint32_t>(graph_.memberNames.size());
+    info.memberCount = static_cast<uint32_t>(memberCount);
+    graph_.memberNames.resize(info.firstMember + info.memberCount);
+    for (uint32_t i = 0; i < info.memberCount; ++i)
+      if (!String(graph_.memberNames[info.firstMember + i], "member name")) return false;
     if (info.typesInStream && !ReadMemberTypes(info)) return false;
     if (!info.system) {
       if (!I32(info.libraryId, "library id")) return false;
       if (!libraryIndex_.Contains(info.libraryId))
-        return Fail(ErrorCode::UnknownLibrary, "class " + info.name + " names library " + std::to_string(info.libraryId));
+        return Fail(ErrorCode::UnknownLibrary,
+                    "class " + std::string(info.name) + " names library " + std::to_string(info.libraryId));
     }
     if (!info.typesInStream) {
       const MemberTypeResolver& resolve = options_.resolveMemberTypes;
-      const bool known = resolve ? resolve(info.name, info.memberNames, info.memberTypes)
-                                 : KnownMemberTypes(info.name, info.memberNames, info.memberTypes);
-      if (!known || info.memberTypes.size() != info.memberNames.size())
-        return Fail(ErrorCode::UnknownMemberTypes, "class " + info.name + " has no member types and is not a known class");
+      const std::span<const std::string_view> names(graph_.memberNames.data() + info.firstMember, info.memberCount);
+      const bool known = resolve ? resolve(info.name, names, graph_.memberTypes)
+                                 : KnownMemberTypes(info.name, names, graph_.memberTypes);
+      if (!known || graph_.memberTypes.size() != graph_.memberNames.size())
+        return Fail(ErrorCode::UnknownMemberTypes,
+                    "class " + std::string(info.name) + " has no member types and is not a known class");
     }
     if (graph_.classes.size() >= limits_.maxClasses) return Fail(ErrorCode::LimitExceeded, "too many classes");
     object.classIndex = static_cast<uint32_t>(graph_.classes.size());
-    graph_.classes.push_back(std::move(info));
+    graph_.classes.push_back(info);
     return true;
   }
 
-  bool ReadMemberTypes(ClassInfo& info) {
-    info.memberTypes.resize(info.memberNames.size());
-    for (MemberType& type : info.memberTypes) {
+  bool ReadMemberTypes(const ClassInfo& info) {
+    graph_.memberTypes.resize(info.firstMember + info.memberCount);
+    const std::span<MemberType> types(graph_.memberTypes.data() + info.firstMember, info.memberCount);
+    for (MemberType& type : types) {
       uint8_t b = 0;
       if (!U8(b, "member type")) return false;
       if (b > static_cast<uint8_t>(BinaryType::PrimitiveArray)) return Fail(ErrorCode::BadBinaryType, "binary type " + std::to_string(b));
       type.binaryType = static_cast<BinaryType>(b);
     }
-    for (MemberType& type : info.memberTypes)
+    for (MemberType& type : types)
       if (!ReadAdditionalInfo(type)) return false;
     return true;
   }
@@ -451,19 +464,22 @@ class Parser {
     object.shape = static_cast<ArrayShape>(shape);
     const bool rectangular = object.shape == ArrayShape::Rectangular || object.shape == ArrayShape::RectangularOffset;
     if (rank < 1 || rank > 32 || (!rectangular && rank != 1)) return Fail(ErrorCode::BadArray, "array rank " + std::to_string(rank));
-    object.lengths.resize(static_cast<size_t>(rank));
+    object.firstDimension = static_cast<uint32_t>(graph_.lengths.size());
+    object.rank = static_cast<uint32_t>(rank);
+    graph_.lengths.resize(object.firstDimension + object.rank);
+    graph_.lowerBounds.resize(object.firstDimension + object.rank, 0);
     uint64_t total = 1;
-    for (int32_t& length : object.lengths) {
+    for (uint32_t i = 0; i < object.rank; ++i) {
+      int32_t& length = graph_.lengths[object.firstDimension + i];
       if (!Count(length, "array length")) return false;
       total *= static_cast<uint64_t>(length);
       if (total > limits_.maxValues) return Fail(ErrorCode::LimitExceeded, "array too large");
     }
-    object.lowerBounds.assign(static_cast<size_t>(rank), 0);
     const bool offset = object.shape == ArrayShape::SingleOffset || object.shape == ArrayShape::JaggedOffset ||
                         object.shape == ArrayShape::RectangularOffset;
     if (offset)
-      for (int32_t& bound : object.lowerBounds)
-        if (!I32(bound, "array lower bound")) return false;
+      for (uint32_t i = 0; i < object.rank; ++i)
+        if (!I32(graph_.lowerBounds[object.firstDimension + i], "array lower bound")) return false;
     uint8_t b = 0;
     if (!U8(b, "array element type")) return false;
     if (b > static_cast<uint8_t>(BinaryType::PrimitiveArray)) return Fail(ErrorCode::BadBinaryType, "binary type " + std::to_string(b));
@@ -501,19 +517,43 @@ class Parser {
   const Limits& limits_;
   size_t pos_ = 0;
   size_t recordStart_ = 0;
-  size_t valueCount_ = 0;
-  Graph graph_;
-  IdIndex libraryIndex_;
-  std::vector<Frame> stack_;
-  std::vector<std::pair<int32_t, size_t>> pendingReferences_;
-  std::vector<std::pair<int32_t, size_t>> pendingLibraries_;
+  Graph& graph_;
+  IdIndex& libraryIndex_;
+  std::vector<Frame>& stack_;
+  std::vector<ReadScratch::Pending>& pendingReferences_;
+  std::vector<ReadScratch::Pending>& pendingLibraries_;
   std::optional<Error> error_;
 };
 
 }  // namespace
 
+void ReadScratch::Clear() {
+  libraryIndex.Clear();
+  stack.clear();
+  pendingReferences.clear();
+  pendingLibraries.clear();
+}
+
+size_t ReadScratch::HeldBytes() const {
+  return libraryIndex.HeldBytes() + stack.capacity() * sizeof(Frame) +
+         (pendingReferences.capacity() + pendingLibraries.capacity()) * sizeof(Pending);
+}
+
+std::optional<Error> ReadNrbfInto(std::span<const uint8_t> bytes, const ReadOptions& options, Graph& graph,
+                                  ReadScratch& scratch) {
+  graph.Clear();
+  scratch.Clear();
+  return Parser(bytes, options, graph, scratch).Run();
+}
+
 Result<Graph> ReadNrbf(std::span<const uint8_t> bytes, const ReadOptions& options) {
-  return Parser(bytes, options).Run();
+  // The graph outlives the caller's bytes, so it reads (and its texts view) a copy of its own.
+  std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+  Graph graph;
+  ReadScratch scratch;
+  if (auto error = ReadNrbfInto(copy, options, graph, scratch)) return std::move(*error);
+  graph.ownedBytes = std::move(copy);  // the buffer moves whole, so the views stay good
+  return graph;
 }
 
 }  // namespace engine::nrbf

@@ -2,6 +2,7 @@
 // exactly their members, so a damaged or foreign file is an error and never a half-read record.
 #include <array>
 
+#include "engine/formats/nrbf_graph_reader.h"
 #include "engine/formats/save_record_schema.h"
 #include "engine/formats/save_records.h"
 
@@ -18,7 +19,7 @@ class Mapper {
   Result<SaveRecord> Map() {
     const Object* root = graph_.Root();
     if (!root || root->kind != Object::Kind::Class) return Error{ErrorCode::UnknownClass, 0, "the root is not a class"};
-    const std::string& name = graph_.classes[root->classIndex].name;
+    const std::string_view name = graph_.classes[root->classIndex].name;
     std::optional<SaveRecord> record;
     if (name == kPlayerSaveDataClass) {
       PlayerSaveRecord r;
@@ -33,7 +34,7 @@ class Mapper {
       ExampleSaveRecord r;
       if (Example(*root, r)) record = std::move(r);
     } else {
-      return Error{ErrorCode::UnknownClass, 0, "the root is of class " + name};
+      return Error{ErrorCode::UnknownClass, 0, "the root is of class " + std::string(name)};
     }
     if (!record) return *error_;
     return std::move(*record);
@@ -68,7 +69,7 @@ class Mapper {
                ClassNameMatches(type.className, field.className);
       case FieldSchema::Kind::LevelArray:
         return type.binaryType == BinaryType::ObjectArray ||
-               (type.binaryType == BinaryType::Class && type.className == std::string(kLevelAnalyticsClass) + "[]");
+               (type.binaryType == BinaryType::Class && type.className == kLevelArrayClass);
     }
     return false;
   }
@@ -77,18 +78,26 @@ class Mapper {
   bool Members(const Object& object, std::string_view className, FieldValues& values) {
     const ClassInfo& info = graph_.classes[object.classIndex];
     const ClassSchema* schema = FindKnownClass(className);
-    if (!schema || info.memberNames.size() != schema->fields.size())
-      return Fail(ErrorCode::MemberMismatch, "class " + info.name + " has " + std::to_string(info.memberNames.size()) + " members");
+    if (!schema || info.memberCount != schema->fields.size())
+      return Fail(ErrorCode::MemberMismatch, "class " + std::string(info.name) + " has " + std::to_string(info.memberCount) + " members");
+    const auto names = graph_.MemberNames(info);
+    const auto types = graph_.MemberTypes(info);
+    const auto members = graph_.Values(object);
     size_t n = 0;
     for (const FieldSchema& field : schema->fields) {
-      const int at = info.FindMember(field.name);
-      if (at < 0) return Fail(ErrorCode::MemberMismatch, "class " + info.name + " lacks member " + std::string(field.name));
+      // The file's order is the schema's as a rule: try that slot first.
+      size_t at = n;
+      if (names[at] != field.name) {
+        const int found = graph_.FindMember(info, field.name);
+        if (found < 0) return Fail(ErrorCode::MemberMismatch, "class " + std::string(info.name) + " lacks member " + std::string(field.name));
+        at = static_cast<size_t>(found);
+      }
       // Types from our own table (the file had none) match by construction.
-      if (info.typesInStream && !TypeMatches(field, info.memberTypes[static_cast<size_t>(at)]))
-        return Fail(ErrorCode::MemberMismatch, "member " + info.name + "." + std::string(field.name) + " has another type");
-      const Value& value = object.values[static_cast<size_t>(at)];
+      if (info.typesInStream && !TypeMatches(field, types[at]))
+        return Fail(ErrorCode::MemberMismatch, "member " + std::string(info.name) + "." + std::string(field.name) + " has another type");
+      const Value& value = members[at];
       if (field.kind == FieldSchema::Kind::Primitive && !value.Is(field.primitive))
-        return Fail(ErrorCode::WrongValue, "member " + info.name + "." + std::string(field.name) + " holds another type");
+        return Fail(ErrorCode::WrongValue, "member " + std::string(info.name) + "." + std::string(field.name) + " holds another type");
       values[n++] = &value;
     }
     return true;
@@ -101,7 +110,7 @@ class Mapper {
     }
     const Object* object = value.IsReference() ? graph_.Find(value.reference) : nullptr;
     if (!object || object->kind != Object::Kind::String) return Fail(ErrorCode::WrongValue, "a string member holds something else");
-    out = object->text;
+    out.emplace(object->text);
     return true;
   }
 
@@ -162,18 +171,19 @@ class Mapper {
     FieldValues v;
     if (!Members(*list, graph_.classes[list->classIndex].name, v)) return false;
     const Object* items = v[0]->IsReference() ? graph_.Find(v[0]->reference) : nullptr;
-    if (!items || items->kind != Object::Kind::Array || items->lengths.size() != 1)
+    if (!items || items->kind != Object::Kind::Array || items->rank != 1)
       return Fail(ErrorCode::WrongValue, "the level list has no element array");
+    const auto slots = graph_.Values(*items);
     const int32_t size = Int(v[1]);
-    if (size < 0 || static_cast<size_t>(size) > items->values.size())
+    if (size < 0 || static_cast<size_t>(size) > slots.size())
       return Fail(ErrorCode::WrongValue, "the level list counts " + std::to_string(size) + " of " +
-                                             std::to_string(items->values.size()) + " slots");
+                                             std::to_string(slots.size()) + " slots");
     LevelListRecord r;
-    r.capacity = items->lengths[0];
+    r.capacity = graph_.Lengths(*items)[0];
     r.version = Int(v[2]);
     r.items.resize(static_cast<size_t>(size));
     for (size_t i = 0; i < r.items.size(); ++i)
-      if (!Level(items->values[i], r.items[i])) return false;
+      if (!Level(slots[i], r.items[i])) return false;
     out = std::move(r);
     return true;
   }
@@ -202,11 +212,22 @@ class Mapper {
 Result<SaveRecord> SaveRecordFromGraph(const Graph& graph) { return Mapper(graph).Map(); }
 
 Result<SaveRecord> ReadSaveRecord(std::span<const uint8_t> bytes, const Limits& limits) {
+  // Each thread keeps the graph buffers of its last load, so loading a record allocates only the
+  // record's own strings; the buffers a big (perhaps hostile) file made grow are let go at once.
+  constexpr size_t kKeptBytes = 64 * 1024;
+  thread_local Graph graph;
+  thread_local ReadScratch scratch;
   ReadOptions options;
   options.limits = limits;
-  Result<Graph> graph = ReadNrbf(bytes, options);
-  if (!graph) return graph.error();
-  return SaveRecordFromGraph(graph.value());
+  std::optional<Error> error = ReadNrbfInto(bytes, options, graph, scratch);
+  Result<SaveRecord> record = error ? Result<SaveRecord>(std::move(*error)) : SaveRecordFromGraph(graph);
+  if (graph.HeldBytes() + scratch.HeldBytes() > kKeptBytes) {
+    graph = Graph{};
+    scratch = ReadScratch{};
+  } else {
+    graph.Clear();  // its views name the caller's bytes
+  }
+  return record;
 }
 
 }  // namespace engine::nrbf

@@ -68,8 +68,8 @@ MemberType TypeOf(const FieldSchema& field) {
   switch (field.kind) {
     case K::Primitive: return {BinaryType::Primitive, field.primitive, {}, 0};
     case K::String: return {BinaryType::String, P::None, {}, 0};
-    case K::Object: return {BinaryType::Class, P::None, std::string(field.className), 0};
-    case K::LevelArray: return {BinaryType::Class, P::None, std::string(kLevelAnalyticsClass) + "[]", 0};
+    case K::Object: return {BinaryType::Class, P::None, field.className, 0};
+    case K::LevelArray: return {BinaryType::Class, P::None, kLevelArrayClass, 0};
   }
   return {};
 }
@@ -94,11 +94,11 @@ const ClassSchema* FindKnownClass(std::string_view className) {
   return nullptr;
 }
 
-bool KnownMemberTypes(std::string_view className, std::span<const std::string> memberNames, std::vector<MemberType>& types) {
+bool KnownMemberTypes(std::string_view className, std::span<const std::string_view> memberNames,
+                      std::vector<MemberType>& types) {
   const ClassSchema* schema = FindKnownClass(className);
   if (!schema || schema->fields.size() != memberNames.size()) return false;
-  types.clear();
-  for (const std::string& name : memberNames) {
+  for (const std::string_view name : memberNames) {
     const FieldSchema* match = nullptr;
     for (const FieldSchema& field : schema->fields)
       if (field.name == name) match = &field;

@@ -30,8 +30,11 @@ struct ClassSchema {
 /// Whether a class name from a file is the known class `schemaName`.
 [[nodiscard]] bool ClassNameMatches(std::string_view className, std::string_view schemaName);
 
-/// The default member-type resolver: types for a known class in the member order of the file.
-bool KnownMemberTypes(std::string_view className, std::span<const std::string> memberNames,
+/// The declared class of the level list's element array.
+inline constexpr std::string_view kLevelArrayClass = "LevelAnalytics[]";
+
+/// The default member-type resolver: appends the types of a known class in the member order of the file.
+bool KnownMemberTypes(std::string_view className, std::span<const std::string_view> memberNames,
                       std::vector<MemberType>& types);
 
 }  // namespace engine::nrbf

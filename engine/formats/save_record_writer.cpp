@@ -95,7 +95,7 @@ class Writer {
           }
           break;
         case FieldSchema::Kind::LevelArray:
-          String(std::string(kLevelAnalyticsClass) + "[]");
+          String(kLevelArrayClass);
           I32(kLibraryId);
           break;
       }

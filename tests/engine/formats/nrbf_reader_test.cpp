@@ -29,9 +29,9 @@ std::vector<std::string> SeedNames() {
 }
 
 const Value& Member(const Graph& g, const Object& o, std::string_view name) {
-  const int i = g.classes[o.classIndex].FindMember(name);
+  const int i = g.FindMember(g.classes[o.classIndex], name);
   EXPECT_GE(i, 0) << name;
-  return o.values.at(static_cast<size_t>(i < 0 ? 0 : i));
+  return g.Values(o)[static_cast<size_t>(i < 0 ? 0 : i)];
 }
 
 const Object& Deref(const Graph& g, const Value& v) {
@@ -55,31 +55,34 @@ TEST(NrbfReader, ReadsEveryShapeTheFormatterWrites) {
   EXPECT_TRUE(Member(g, root, "Boxed").Is(PrimitiveType::Int32));
   EXPECT_EQ(Member(g, root, "Boxed").AsInt64(), 42);
 
-  const Object& strings = Deref(g, Member(g, root, "Strings"));  // "a", null run of 2, back reference, null
-  ASSERT_EQ(strings.values.size(), 5u);
-  EXPECT_EQ(Deref(g, strings.values[0]).text, "a");
-  EXPECT_TRUE(strings.values[1].IsNull() && strings.values[2].IsNull() && strings.values[4].IsNull());
-  EXPECT_EQ(strings.values[3].reference, Member(g, root, "Same").reference);
+  const auto strings = g.Values(Deref(g, Member(g, root, "Strings")));  // "a", null run of 2, back reference, null
+  ASSERT_EQ(strings.size(), 5u);
+  EXPECT_EQ(Deref(g, strings[0]).text, "a");
+  EXPECT_TRUE(strings[1].IsNull() && strings[2].IsNull() && strings[4].IsNull());
+  EXPECT_EQ(strings[3].reference, Member(g, root, "Same").reference);
 
-  const Object& ints = Deref(g, Member(g, root, "Ints"));
-  ASSERT_EQ(ints.values.size(), 3u);
-  EXPECT_EQ(ints.values[1].AsInt64(), -2);
-  EXPECT_EQ(Deref(g, Member(g, root, "Doubles")).values[1].AsDouble(), -1e300);
+  const auto ints = g.Values(Deref(g, Member(g, root, "Ints")));
+  ASSERT_EQ(ints.size(), 3u);
+  EXPECT_EQ(ints[1].AsInt64(), -2);
+  EXPECT_EQ(g.Values(Deref(g, Member(g, root, "Doubles")))[1].AsDouble(), -1e300);
 
-  const Object& objects = Deref(g, Member(g, root, "Objects"));  // boxed float, string, null, array, bool
-  ASSERT_EQ(objects.values.size(), 5u);
-  EXPECT_EQ(objects.values[0].AsSingle(), 1.5f);
-  EXPECT_EQ(objects.values[3].reference, Member(g, root, "Strings").reference);
-  EXPECT_TRUE(objects.values[4].Is(PrimitiveType::Boolean));
+  const auto objects = g.Values(Deref(g, Member(g, root, "Objects")));  // boxed float, string, null, array, bool
+  ASSERT_EQ(objects.size(), 5u);
+  EXPECT_EQ(objects[0].AsSingle(), 1.5f);
+  EXPECT_EQ(objects[3].reference, Member(g, root, "Strings").reference);
+  EXPECT_TRUE(objects[4].Is(PrimitiveType::Boolean));
 
   const Object& grid = Deref(g, Member(g, root, "Grid"));
   EXPECT_EQ(grid.shape, ArrayShape::Rectangular);
-  EXPECT_EQ(grid.lengths, (std::vector<int32_t>{2, 3}));
-  EXPECT_EQ(grid.values.at(5).AsInt64(), 9);
-  const Object& jagged = Deref(g, Member(g, root, "Jagged"));
-  ASSERT_EQ(jagged.values.size(), 2u);
-  EXPECT_EQ(Deref(g, jagged.values[0]).values.at(0).AsInt64(), 5);
-  EXPECT_TRUE(jagged.values[1].IsNull());
+  const auto lengths = g.Lengths(grid);
+  EXPECT_EQ(std::vector<int32_t>(lengths.begin(), lengths.end()), (std::vector<int32_t>{2, 3}));
+  ASSERT_EQ(g.Values(grid).size(), 6u);
+  EXPECT_EQ(g.Values(grid)[5].AsInt64(), 9);
+  const auto jagged = g.Values(Deref(g, Member(g, root, "Jagged")));
+  ASSERT_EQ(jagged.size(), 2u);
+  ASSERT_EQ(g.Values(Deref(g, jagged[0])).size(), 1u);
+  EXPECT_EQ(g.Values(Deref(g, jagged[0]))[0].AsInt64(), 5);
+  EXPECT_TRUE(jagged[1].IsNull());
 
   EXPECT_EQ(Member(g, root, "Letter").bits, 0xE9u);
   EXPECT_EQ(g.decimals.at(Member(g, root, "Money").bits), "12.345");
@@ -230,7 +233,7 @@ TEST(NrbfReader, DeepNestingNeedsNoRecursion) {
   const auto read = ReadNrbf(s.bytes, options);
   ASSERT_TRUE(read) << read.error().Message();
   EXPECT_EQ(read.value().objects.size(), static_cast<size_t>(kDepth));
-  EXPECT_EQ(read.value().Find(kDepth - 1)->values[0].reference, kDepth);
+  EXPECT_EQ(read.value().Values(*read.value().Find(kDepth - 1))[0].reference, kDepth);
 }
 
 TEST(NrbfReader, AcceptsIdsOfEitherSignAndReferencesBothWays) {
@@ -244,8 +247,8 @@ TEST(NrbfReader, AcceptsIdsOfEitherSignAndReferencesBothWays) {
   const auto read = ReadNrbf(s.bytes);
   ASSERT_TRUE(read) << read.error().Message();
   const Graph& g = read.value();
-  EXPECT_EQ(g.Root()->values[0].reference, 9);
-  EXPECT_EQ(g.Root()->values[1].reference, -5);
+  EXPECT_EQ(g.Values(*g.Root())[0].reference, 9);
+  EXPECT_EQ(g.Values(*g.Root())[1].reference, -5);
   EXPECT_EQ(g.Find(9)->classIndex, g.Root()->classIndex);
   EXPECT_EQ(g.LibraryName(-3), "Other.Build, Version=9.9.9.9");
 }

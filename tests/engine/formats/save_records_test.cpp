@@ -100,6 +100,40 @@ TEST(SaveRecords, FilesOutsideTheKnownLayoutsAreRefused) {
   }
 }
 
+TEST(SaveRecords, MembersInAnotherOrderAreMatchedByName) {
+  const OptionsSaveRecord options{true, Vector2Record{4, 7}, std::nullopt, "o"};
+  const auto read = ReadSaveRecord(Patched(options, {0x01, 'x', 0x01, 'y'}, {0x01, 'y', 0x01, 'x'}));
+  ASSERT_TRUE(read) << read.error().Message();
+  EXPECT_EQ(std::get<OptionsSaveRecord>(read.value()).randomGenericErrorCountInterval, (Vector2Record{7, 4}));
+}
+
+TEST(SaveRecords, ALoadCarriesNothingOverFromTheLoadBefore) {
+  // Loads reuse their buffers: a big file (whose buffers are let go), a damaged one and files with
+  // repaired text in between must not leak into the next record.
+  AnalyticsSaveRecord big{{}, true, LevelListRecord{{}, 20000, 9}, "big"};
+  for (int32_t i = 0; i < 20000; ++i) big.levels->items.push_back({i, i % 4});
+  PlayerSaveRecord bad{"Ann\xff", {}, 1, 2, std::nullopt, true};
+  auto damaged = WriteSaveRecord(Samples()[3]);
+  damaged.resize(damaged.size() / 2);
+  const std::vector<std::pair<std::vector<uint8_t>, std::optional<SaveRecord>>> loads = {
+      {WriteSaveRecord(Samples()[3]), Samples()[3]},
+      {WriteSaveRecord(big), big},
+      {WriteSaveRecord(Samples()[0]), Samples()[0]},
+      {damaged, std::nullopt},
+      {WriteSaveRecord(bad), PlayerSaveRecord{"Ann\xef\xbf\xbd", {}, 1, 2, std::nullopt, true}},
+      {WriteSaveRecord(Samples()[5]), Samples()[5]},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [bytes, expected] : loads) {
+      const auto read = ReadSaveRecord(bytes);
+      ASSERT_EQ(read.ok(), expected.has_value());
+      if (expected) {
+        EXPECT_EQ(read.value(), *expected) << DumpRecord(*expected);
+      }
+    }
+  }
+}
+
 TEST(SaveRecords, AParseErrorComesThroughTheTypedLayer) {
   auto bytes = WriteSaveRecord(Samples()[0]);
   bytes.pop_back();
