@@ -20,7 +20,7 @@ uniform float _Swell = 0.12;        // how much lower the threshold sits at full
 uniform float _Depth = 0.7;         // field above the threshold over which the dome rises
 uniform float _Bump = 2.0;          // slope of the dome's rim → normal
 uniform float _Lumps = 0.6;         // slope of the raw field → normal: each cell a soft lump
-uniform float _NormalReach = 0.004; // slope sample distance, in screen heights
+uniform float _NormalReach = 0.004; // slope reach, in screen heights
 uniform float _RimShade = 0.55;
 uniform float _Outline = 0.7;
 uniform float _Gloss = 0.55;
@@ -50,27 +50,30 @@ float FieldAt(vec2 uv) { return textureLod(_FieldTex, uv, 0.0).a; }
 void main() {
   vec3 color = texture(_MainTex, v_uv).rgb;
   vec4 field = texture(_FieldTex, v_uv);
-  vec4 eyes = texture(_OverlayTex, v_uv);
   float F = field.a;
   float aa = max(fwidth(F), 1e-4);
   float T = _Threshold * (1.0 - _Swell * _breathing);
+  float h = smoothstep(T, T + _Depth, F);
+  // Slopes from the pixel derivatives (nearly free), scaled to a reach of _NormalReach screen heights
+  // so the look is the same at any resolution. A pillow: the dome h rises over the rim and is flat
+  // inside, with the cells as gentle lumps of the raw field.
+  float reach = 2.0 * _NormalReach * float(textureSize(_MainTex, 0).y);
+  vec2 slope = (vec2(dFdx(h), dFdy(h)) * _Bump + vec2(dFdx(F), dFdy(F)) * _Lumps) * reach;
 
   // Heights in uv: one screen height is 1 in v, width/height in u.
   vec2 texel = 1.0 / vec2(textureSize(_FieldTex, 0));
   vec2 perHeight = vec2(texel.x / texel.y, 1.0);
 
+  // Far enough from every cell that neither the body nor its shadow reaches: the ground as it is.
+  if (F < 0.08 * T) {
+    fragColor = vec4(color, 1.0);
+    return;
+  }
   float shadow = FieldAt(v_uv + vec2(-1.0, 1.0) * perHeight * _ShadowOffset);
   color *= 1.0 - _Shadow * smoothstep(T * 0.4, T * 1.3, shadow);
 
   if (F > T - 2.0 * aa) {
-    // A pillow: the dome h rises over the rim and is flat inside, with the cells as gentle lumps.
-    vec2 e = perHeight * _NormalReach;
-    vec4 taps = vec4(FieldAt(v_uv + vec2(e.x, 0.0)), FieldAt(v_uv - vec2(e.x, 0.0)),
-                     FieldAt(v_uv + vec2(0.0, e.y)), FieldAt(v_uv - vec2(0.0, e.y)));
-    vec4 heights = smoothstep(vec4(T), vec4(T + _Depth), taps);
-    vec2 slope = vec2(heights.x - heights.y, heights.z - heights.w) * _Bump + vec2(taps.x - taps.y, taps.z - taps.w) * _Lumps;
     vec3 n = normalize(vec3(-slope, 1.0));
-    float h = smoothstep(T, T + _Depth, F);
 
     vec3 w = field.rgb / max(F, 1e-4);
     vec3 base = (w.r * _Color.rgb + w.g * _OtherColor.rgb + w.b * _PowerColor.rgb) / max(w.r + w.g + w.b, 1e-4);
@@ -91,7 +94,9 @@ void main() {
     slime = mix(slime, base * 0.3, edge * _Outline);
 
     color = mix(color, slime, smoothstep(T - aa, T + aa, F));
+    // The eyes sit on cells, always inside the body.
+    vec4 eyes = textureLod(_OverlayTex, v_uv, 0.0);
+    color = eyes.rgb + color * (1.0 - eyes.a);
   }
-  color = eyes.rgb + color * (1.0 - eyes.a);
   fragColor = vec4(color, 1.0);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/data/reflection.h"
@@ -19,6 +20,7 @@ namespace game {
 ///   merged body (weights in rgb, field strength in alpha).
 /// - `overlayLayer` (0..31, -1 for none): renderers drawn after the body, into a target of their own
 ///   given to `mat` as "_OverlayTex" (premultiplied alpha) — the eyes that sit on the slime.
+/// Without a layer, the material gets a transparent texture for it (no body, no eyes).
 /// The camera's culling mask loses both layers while the effect is enabled, and gets them back when
 /// it is disabled. Without a material (or one whose shader failed) the picture goes through unchanged.
 class CustomPPE : public engine::ScreenEffect {
@@ -27,6 +29,9 @@ class CustomPPE : public engine::ScreenEffect {
   bool useDepthTexture = false;
   int bodyLayer = -1;
   int overlayLayer = -1;
+  /// The body field's resolution against the picture's (0..1]. The field is smooth, so half each way
+  /// looks the same and sums a quarter of the pixels.
+  float bodyResolution = 0.5f;
 
   void Apply(const engine::Texture& source, const engine::RenderDestination& destination,
              const engine::EffectContext& context) override;
@@ -40,6 +45,12 @@ class CustomPPE : public engine::ScreenEffect {
 
  private:
   [[nodiscard]] uint32_t OwnLayers() const;
+  /// Draws `layer` into a borrowed target and hands it to the material as `property`.
+  void DrawLayerInto(int layer, engine::TextureFormat format, float resolution, const char* property,
+                     engine::Material& material, const engine::RenderDestination& destination,
+                     const engine::EffectContext& context);
+
+  std::shared_ptr<engine::Texture> empty_;  // 1 × 1 transparent, made on first need
   uint32_t takenFromCamera_ = 0;  // the culling bits this effect removed, given back when disabled
 };
 
