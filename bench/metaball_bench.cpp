@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 2340;
-constexpr int kWarmup = 5, kFrames = 30;
+constexpr int kWarmup = 3, kFrames = 12, kRounds = 5;
 constexpr int kCells = 200;
 constexpr int kBodyLayer = 20, kEyeLayer = 21;
 
@@ -140,22 +140,34 @@ int main() {
         ++placed;
       }
 
-  auto frameMs = [&](ScreenEffect* on) {
-    reference->SetEnabled(on == reference);
-    metaball->SetEnabled(on == metaball);
-    camera->cullingMask = kAllLayers & ~(1u << kBodyLayer) & ~(1u << kEyeLayer);
-    return bench::MeanMs([&] { render.RenderFrame(); ctx->Finish(); }, kFrames, kWarmup);
+  struct Variant {
+    ScreenEffect* effect;
+    int overlayLayer;
+    float bodyResolution;
+    double bestMs;
   };
-  const double sceneMs = frameMs(nullptr);
-  const double referenceMs = frameMs(reference);
-  const double metaballMs = frameMs(metaball);
+  // scene alone, reference, the game's pass, with eyes, with a full-resolution field
+  Variant variants[] = {{nullptr, -1, 0.5f, 1e9}, {reference, -1, 0.5f, 1e9}, {metaball, -1, 0.5f, 1e9},
+                        {metaball, kEyeLayer, 0.5f, 1e9}, {metaball, -1, 1.0f, 1e9}};
+  auto use = [&](const Variant& v) {
+    reference->SetEnabled(v.effect == reference);
+    metaball->SetEnabled(v.effect == metaball);
+    metaball->overlayLayer = v.overlayLayer;
+    metaball->bodyResolution = v.bodyResolution;
+    camera->cullingMask = kAllLayers & ~(1u << kBodyLayer) & ~(1u << kEyeLayer);
+  };
+  // Rounds over every variant, keeping each one's best: other work on the machine only ever slows a
+  // round down, and it then hits the variants alike.
+  for (int round = 0; round < kRounds; ++round)
+    for (Variant& v : variants) {
+      use(v);
+      v.bestMs = std::min(v.bestMs, bench::MeanMs([&] { render.RenderFrame(); ctx->Finish(); }, kFrames, kWarmup));
+    }
+  use(variants[3]);
   const double allocations =
       bench::AllocationsPerCall([&] { render.RenderFrame(); }, kFrames, kWarmup, bench::CppAllocations);
-  metaball->overlayLayer = kEyeLayer;
-  const double withEyesMs = frameMs(metaball);
-  metaball->overlayLayer = -1;
-  metaball->bodyResolution = 1;
-  const double fullFieldMs = frameMs(metaball);
+  const double sceneMs = variants[0].bestMs, referenceMs = variants[1].bestMs, metaballMs = variants[2].bestMs;
+  const double withEyesMs = variants[3].bestMs, fullFieldMs = variants[4].bestMs;
 
   std::printf("renderer: %s\n", ctx->Describe().c_str());
   std::printf("scene_frame_ms: %.3f\n", sceneMs);
