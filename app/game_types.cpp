@@ -10,6 +10,7 @@
 #include "game/input/register_input_types.h"
 #include "game/level/level_types.h"
 #include "game/ui/ui_types.h"
+#include "game/visuals/visuals_types.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
   game::RegisterColonyTypes();
   game::RegisterLevelTypes();
   game::RegisterUiTypes();
+  game::RegisterVisualsTypes();
 }
 
 }  // namespace app
