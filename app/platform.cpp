@@ -42,11 +42,7 @@ void GamePlatform::Open(bool headless, bool wantPicture, std::string& error) {
                  hasDisplay ? why.c_str() : "there is no display");
   }
   if (wantPicture) {
-    engine::GraphicsContextDef def;
-    def.offscreen = true;
-    def.width = kOffscreenSize.x;
-    def.height = kOffscreenSize.y;
-    graphics_ = engine::GraphicsContext::Create(def, &error);
+    graphics_ = engine::GraphicsContext::CreateOffscreen(kOffscreenSize.x, kOffscreenSize.y, &error);
     if (!graphics_) error = "cannot render offscreen: " + error;
   }
 }

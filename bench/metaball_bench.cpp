@@ -89,12 +89,8 @@ engine::SpriteRenderer* AddSprite(engine::World& world, const char* name, int la
 
 int main() {
   using namespace engine;
-  GraphicsContextDef def;
-  def.offscreen = true;
-  def.width = kWidth;
-  def.height = kHeight;
   std::string error;
-  auto ctx = GraphicsContext::Create(def, &error);
+  auto ctx = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
   if (!ctx) return Fail(error);
   ShaderLibrary shaders(std::string(MYCO_ASSET_DIR) + "/shaders");
   RegisterRenderTypes();

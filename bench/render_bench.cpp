@@ -43,12 +43,8 @@ int Fail(const std::string& why) {
 
 int main() {
   using namespace engine;
-  GraphicsContextDef def;
-  def.offscreen = true;
-  def.width = kWidth;
-  def.height = kHeight;
   std::string error;
-  auto ctx = GraphicsContext::Create(def, &error);
+  auto ctx = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
   if (!ctx) return Fail(error);
   ShaderLibrary shaders(std::string(MYCO_ASSET_DIR) + "/shaders");
   auto spriteMat = Material::Create(shaders, "sprite", &error);

@@ -68,12 +68,8 @@ void BuildLog(engine::World& world) {
 
 int main() {
   using namespace engine;
-  GraphicsContextDef def;
-  def.offscreen = true;
-  def.width = kWidth;
-  def.height = kHeight;
   std::string error;
-  auto ctx = GraphicsContext::Create(def, &error);
+  auto ctx = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
   if (!ctx) {
     std::fprintf(stderr, "ui_bench: %s\n", error.c_str());
     return 1;

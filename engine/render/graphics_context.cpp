@@ -48,6 +48,14 @@ void PinGlDrivers() {
 
 }  // namespace
 
+std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen(int width, int height, std::string* error) {
+  GraphicsContextDef def;
+  def.offscreen = true;
+  def.width = width;
+  def.height = height;
+  return Create(def, error);
+}
+
 std::unique_ptr<GraphicsContext> GraphicsContext::Create(const GraphicsContextDef& def, std::string* error) {
   auto fail = [&](const std::string& what) -> std::unique_ptr<GraphicsContext> {
     if (error) *error = what;

@@ -28,6 +28,8 @@ struct GraphicsContextDef {
 class GraphicsContext {
  public:
   [[nodiscard]] static std::unique_ptr<GraphicsContext> Create(const GraphicsContextDef& def, std::string* error);
+  /// An offscreen surface of exactly `width` × `height` pixels (headless runs, tests, benchmarks).
+  [[nodiscard]] static std::unique_ptr<GraphicsContext> CreateOffscreen(int width, int height, std::string* error);
   ~GraphicsContext();
   GraphicsContext(const GraphicsContext&) = delete;
   GraphicsContext& operator=(const GraphicsContext&) = delete;

@@ -11,12 +11,8 @@ std::unique_ptr<ShaderLibrary> RenderTest::shaders_;
 
 void RenderTest::SetUpTestSuite() {
   if (context_) return;
-  GraphicsContextDef def;
-  def.offscreen = true;
-  def.width = kWidth;
-  def.height = kHeight;
   std::string error;
-  context_ = GraphicsContext::Create(def, &error);
+  context_ = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
   ASSERT_NE(context_, nullptr) << error;
   shaders_ = std::make_unique<ShaderLibrary>(std::string(MYCO_ASSET_DIR) + "/shaders");
 }

@@ -23,12 +23,8 @@ class UiRender : public UiTest {
  protected:
   static void SetUpTestSuite() {
     if (context_) return;
-    GraphicsContextDef def;
-    def.offscreen = true;
-    def.width = kWidth;
-    def.height = kHeight;
     std::string error;
-    context_ = GraphicsContext::Create(def, &error).release();
+    context_ = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error).release();
     ASSERT_NE(context_, nullptr) << error;
     shaders_ = new ShaderLibrary(std::string(MYCO_ASSET_DIR) + "/shaders");
   }

@@ -35,12 +35,8 @@ std::unique_ptr<engine::ShaderLibrary> LookTest::shaders_;
 void LookTest::SetUpTestSuite() {
   if (context_) return;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::GraphicsContextDef def;
-  def.offscreen = true;
-  def.width = kWidth;
-  def.height = kHeight;
   std::string error;
-  context_ = engine::GraphicsContext::Create(def, &error);
+  context_ = engine::GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
   ASSERT_NE(context_, nullptr) << error;
   shaders_ = std::make_unique<engine::ShaderLibrary>(std::string(MYCO_ASSET_DIR) + "/shaders");
 }
