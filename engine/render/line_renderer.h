@@ -39,7 +39,8 @@ class LineRenderer : public Renderer {
   static void Describe(TypeBuilder<LineRenderer>& type);
 
  protected:
-  [[nodiscard]] std::string_view DefaultShader() const override { return "line"; }
+  // Lines are vertex-coloured textured strips, as sprites are: they share the sprite shader.
+  [[nodiscard]] std::string_view DefaultShader() const override { return "sprite"; }
   [[nodiscard]] Vector3 SortPoint() const override;
   void Draw(RenderContext& context) override;
 

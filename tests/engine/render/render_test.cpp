@@ -237,7 +237,7 @@ TEST_F(ScreenPassTest, RenderTargetReadsBackUpright) {
 class PrimitiveTest : public RenderTest {};
 
 TEST_F(PrimitiveTest, LineStripHasItsWidthAndColours) {
-  auto m = MakeMaterial("line");
+  auto m = MakeMaterial("sprite");
   const Vector3 points[] = {{20, 200, 0}, {160, 200, 0}, {160, 300, 0}};
   LineStrip strip;
   strip.points = points;
