@@ -193,18 +193,20 @@ SceneObject* World::FindObject(std::string_view nameOrPath) const {
   return found;
 }
 
+// Depth first without a stack of its own, so a search every physics step allocates nothing.
+bool World::VisitActive(SceneObject& o, const std::function<bool(SceneObject&)>& visit) {
+  if (!o.activeInHierarchy_ || o.held_) return true;
+  if (!visit(o)) return false;
+  for (SceneObject* child : o.children_)
+    if (!VisitActive(*child, visit)) return false;
+  return true;
+}
+
 void World::ForEachActiveObject(const std::function<bool(SceneObject&)>& visit) const {
-  std::vector<SceneObject*> stack;
   for (const auto& scene : scenes_) {
     if (!scene->loaded_) continue;
-    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy_ || o->held_) continue;
-      if (!visit(*o)) return;
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
+    for (SceneObject* root : scene->roots_)
+      if (!VisitActive(*root, visit)) return;
   }
 }
 

@@ -165,6 +165,7 @@ class World {
   template <class Fn>
   void CallSafely(Component& c, Fn&& fn);
 
+  static bool VisitActive(SceneObject& o, const std::function<bool(SceneObject&)>& visit);
   void RunFirstRuns();
   void DispatchLive(void (Component::*step)());
   void CompactLive();
