@@ -157,6 +157,14 @@ TEST_F(Lifecycle, HoldDelaysCallbacksUntilRelease) {
   }
   EXPECT_EQ(calls, (std::vector<std::string>{"h:created", "h:enabled"}));
   EXPECT_EQ(world.FindObject("held"), o);
+
+  // A copy built under a live parent stays out of searches until its hold ends, as a template does.
+  {
+    World::Hold hold(world);
+    world.CreateObject("copy")->SetParent(o, false);
+    EXPECT_EQ(world.FindObject("copy"), nullptr);
+  }
+  EXPECT_NE(world.FindObject("copy"), nullptr);
 }
 
 TEST_F(Lifecycle, FindByTypeAndTagSkipInactive) {
