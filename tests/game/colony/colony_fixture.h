@@ -24,13 +24,11 @@
 #include "game/colony/mushroom_cell.h"
 #include "game/colony/mushroom_sub_group.h"
 #include "game/foundation/foundation_types.h"
+#include "tests/game/colony/cell_template.h"
 
 namespace game::testing {
 
-inline constexpr int kCellLayer = 8;
-inline constexpr int kCellTriggerLayer = 9;
 inline constexpr int kObstacleLayer = 10;
-inline constexpr float kCellRadius = 0.125f;
 /// Grid squares 0.4 wide: grown cells do not touch, and a search of three radii (reach 0.5) finds only
 /// the four straight neighbours, so the eight-result buffer never cuts a link in these tests.
 inline constexpr float kGridCellRadius = 0.2f;
@@ -167,27 +165,15 @@ class ColonyTest : public ::testing::Test {
 
  private:
   MushroomCell* MakeCellTemplate() {
-    engine::SceneObject* cellObject = world.CreateObject("CellTemplate", root);
-    cellObject->SetLayer(kCellTriggerLayer);
-    auto* cell = cellObject->AddComponent<MushroomCell>();
-    auto* trigger = cellObject->AddComponent<engine::CircleCollider>();
-    trigger->SetTrigger(true);
-    trigger->SetRadius(kCellRadius * 1.2f);
-    engine::SceneObject* body = world.CreateObject("Body", cellObject);
-    body->SetLayer(kCellLayer);
-    body->SetTag("Player");
-    auto* solid = body->AddComponent<engine::CircleCollider>();
-    solid->SetRadius(kCellRadius);
-    engine::SceneObject* visuals = world.CreateObject("Visuals", cellObject);
-    auto* sprite = visuals->AddComponent<engine::SpriteRenderer>();
-    cell->mainCollider = solid;
-    cell->rndContainer = visuals;
+    MushroomCell* cell = BuildCellTemplate(world, *root);
+    engine::SceneObject& cellObject = cell->Owner();
+    auto* sprite = cell->rndContainer->AddComponent<engine::SpriteRenderer>();
     cell->main = kMain;
     cell->other = kOther;
     cell->PowerUpColor = kPowerUp;
     cell->powerupCurve = engine::Curve::Linear(0, 0, 1, 1);
     SetField<MushroomCell, engine::Handle<engine::SpriteRenderer>>(*cell, "spriteRnd", engine::Handle<engine::SpriteRenderer>(sprite));
-    cellObject->SetActive(false);
+    cellObject.SetActive(false);
     return cell;
   }
 

@@ -20,12 +20,9 @@
 #include "game/colony/mushroom_cell.h"
 #include "game/foundation/foundation_types.h"
 #include "game/level/level_types.h"
+#include "tests/game/colony/cell_template.h"
 
 namespace game::testing {
-
-inline constexpr int kCellLayer = 8;
-inline constexpr int kCellTriggerLayer = 9;
-inline constexpr float kCellRadius = 0.125f;
 
 class LevelTest : public ::testing::Test {
  protected:
@@ -96,20 +93,8 @@ class LevelTest : public ::testing::Test {
 
  private:
   MushroomCell* MakeCellTemplate(engine::SceneObject& root) {
-    engine::SceneObject* cellObject = world.CreateObject("CellTemplate", &root);
-    cellObject->SetLayer(kCellTriggerLayer);
-    auto* cell = cellObject->AddComponent<MushroomCell>();
-    auto* trigger = cellObject->AddComponent<engine::CircleCollider>();
-    trigger->SetTrigger(true);
-    trigger->SetRadius(kCellRadius * 1.2f);
-    engine::SceneObject* body = world.CreateObject("Body", cellObject);
-    body->SetLayer(kCellLayer);
-    body->SetTag("Player");
-    auto* solid = body->AddComponent<engine::CircleCollider>();
-    solid->SetRadius(kCellRadius);
-    cell->mainCollider = solid;
-    cell->rndContainer = world.CreateObject("Visuals", cellObject);
-    cellObject->SetActive(false);
+    MushroomCell* cell = BuildCellTemplate(world, root);
+    cell->Owner().SetActive(false);
     return cell;
   }
 
